@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs, as root on Debian 12, the packages that building, running and
+# testing need, and only those that are missing.
+set -euo pipefail
+packages=(
+  build-essential cmake pkg-config
+  qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
+  libntl-dev libgmp-dev libbenchmark-dev
+  xvfb xauth libx11-dev
+  openssl ent
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
