@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
   libntl-dev libgmp-dev libbenchmark-dev
-  xvfb xauth libx11-dev
+  xvfb xauth x11-utils libx11-dev
   openssl ent
 )
 missing=()

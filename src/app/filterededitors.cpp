@@ -1,0 +1,112 @@
+#include "app/filterededitors.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+namespace tireon {
+namespace {
+
+bool isCtrl(const QKeyEvent *event, int key)
+{
+    return event->key() == key && event->modifiers() == Qt::ControlModifier;
+}
+
+// Keys that never add text: they stay usable at and beyond the limit.
+bool isEditingKeyAtLimit(const QKeyEvent *event)
+{
+    const int key = event->key();
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete || isCtrl(event, Qt::Key_C) || isCtrl(event, Qt::Key_A);
+}
+
+bool isBinaryDigits(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c != QLatin1Char('0') && c != QLatin1Char('1'))
+            return false;
+    }
+    return true;
+}
+
+// Cuts the clipboard text so that pasting it into a text of `length` characters
+// gives exactly `limit` characters, and writes the shorter text back.
+void trimClipboard(QClipboard *clipboard, QString text, int length, int limit)
+{
+    text.truncate(qMax(0, limit - length));
+    clipboard->setText(text);
+}
+
+} // namespace
+
+bool binaryKeyPasses(const QKeyEvent *event, int length, int limit)
+{
+    if (length >= limit)
+        return isEditingKeyAtLimit(event);
+
+    const int key = event->key();
+    if (key == Qt::Key_0 || key == Qt::Key_1 || key == Qt::Key_Backspace)
+        return true;
+    if (isCtrl(event, Qt::Key_C) || key == Qt::Key_Delete || isCtrl(event, Qt::Key_A))
+        return true;
+    if (isCtrl(event, Qt::Key_V)) {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const QString text = clipboard->text();
+        if (!isBinaryDigits(text))
+            return false;
+        if (text.length() + length >= limit)
+            trimClipboard(clipboard, text, length, limit);
+        return true;
+    }
+    return false;
+}
+
+bool textKeyPasses(const QKeyEvent *event, int length, int limit)
+{
+    if (length >= limit)
+        return isEditingKeyAtLimit(event);
+
+    if (isCtrl(event, Qt::Key_V)) {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const QString text = clipboard->text();
+        if (text.length() + length > limit - 1)
+            trimClipboard(clipboard, text, length, limit);
+    }
+    return true;
+}
+
+} // namespace tireon
+
+EditShifr::EditShifr(QWidget *parent) : QPlainTextEdit(parent) {}
+
+void EditShifr::keyPressEvent(QKeyEvent *event)
+{
+    if (tireon::binaryKeyPasses(event, toPlainText().length(), kLimit))
+        QPlainTextEdit::keyPressEvent(event);
+}
+
+EditShifr2::EditShifr2(QWidget *parent) : QPlainTextEdit(parent) {}
+
+void EditShifr2::keyPressEvent(QKeyEvent *event)
+{
+    if (tireon::binaryKeyPasses(event, toPlainText().length(), kLimit))
+        QPlainTextEdit::keyPressEvent(event);
+}
+
+EditScepka::EditScepka(QWidget *parent) : QPlainTextEdit(parent) {}
+
+void EditScepka::keyPressEvent(QKeyEvent *event)
+{
+    if (tireon::binaryKeyPasses(event, toPlainText().length(), kLimit))
+        QPlainTextEdit::keyPressEvent(event);
+}
+
+EditIsxod::EditIsxod(QWidget *parent) : QPlainTextEdit(parent) {}
+
+void EditIsxod::keyPressEvent(QKeyEvent *event)
+{
+    const int length = toPlainText().length();
+    const bool passes = binaryMode ? tireon::binaryKeyPasses(event, length, kBinaryLimit)
+                                   : tireon::textKeyPasses(event, length, kTextLimit);
+    if (passes)
+        QPlainTextEdit::keyPressEvent(event);
+}

@@ -1,0 +1,130 @@
+#include "app/mainwindow.h"
+
+#include "app/filedialogs.h"
+#include "app/layoutrules.h"
+#include "files/convertthread.h"
+#include "ui_mainwindow.h"
+
+#include <QGraphicsScene>
+#include <QProgressBar>
+#include <QThread>
+
+namespace {
+
+const char kFileProgressStyle[] =
+    "QProgressBar {border: 1px solid gray;text-align: bottom;padding: 1px;border-bottom-right-radius: "
+    "7px;border-bottom-left-radius: 7px;background: QLinearGradient( x1: 0, y1: 0, x2: 1, y2: 0,stop: 0 "
+    "#fff,stop: 0.4999 #eee,stop: 0.5 #ddd,stop: 1 #eee );width: 24px;margin-bottom: 15px;margin-left: "
+    "2px;margin-right: 2px;}QProgressBar::chunk {background: QLinearGradient( x1: 0, y1: 0, x2: 1, y2: "
+    "0,stop: 0 #009dde,stop: 0.4999 #08aaee,stop: 0.5 #11b1f3,stop: 1 #2bc1ff );border-bottom-right-radius: "
+    "7px;border-bottom-left-radius: 7px;border: 1px solid #0076a7;}";
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui_MainWindow>()), roundTabsBaseHeight(tireon::layout::kRoundTabsBaseHeight),
+      diagramHeightReserve(tireon::layout::kDiagramHeightReserve),
+      diagramWidthReserve(tireon::layout::kDiagramWidthReserve),
+      diagramWidthReserve2(tireon::layout::kDiagramWidthReserve2), symbolBits(32),
+      fileDialogs(std::make_unique<FileDialogs>())
+{
+    ui->setupUi(this);
+
+    scene = std::make_unique<QGraphicsScene>();
+    workerThread = std::make_unique<QThread>();
+    worker = std::make_unique<ConvertThread>();
+    worker->moveToThread(workerThread.get());
+    worker->mainWindow = this;
+
+    smallCountMin = ui->spinBox_8->value();
+    mediumCountMin = ui->spinBox_3->value();
+    largeCountMin = ui->spinBox_4->value();
+    countLimit = ui->spinBox_9->value();
+    smallCountShare = ui->spinBox_5->value();
+    largeCountShare = ui->spinBox_7->value();
+
+    fileProgressBar = std::make_unique<QProgressBar>();
+    fileProgressBar->setOrientation(Qt::Vertical);
+    fileProgressBar->setValue(0);
+    fileProgressBar->setStyleSheet(QString::fromLatin1(kFileProgressStyle));
+    ui->verticalLayout->addWidget(fileProgressBar.get());
+    fileProgressBar->show();
+
+    workerThread->start(QThread::NormalPriority);
+
+    lastPath = QStringLiteral("");
+    fileTestRunning = false;
+    pageRowCount = 30;
+    currentRound = 0;
+    chainingOn = true;
+    generatePolynomials = true;
+
+    ui->tabWidget->setFixedHeight(roundTabsBaseHeight);
+    ui->tabWidget->setTabPosition(QTabWidget::South);
+
+    editablePalette.setBrush(QPalette::Base, Qt::white);
+    readOnlyPalette.setBrush(QPalette::Base, QBrush(QColor(50, 200, 78, 135), Qt::SolidPattern));
+}
+
+MainWindow::~MainWindow()
+{
+    scene.reset();
+    // The worker may be inside a job: its slot returns first, then the thread's
+    // event loop ends. Only then are the worker and the key it reads freed.
+    workerThread->quit();
+    workerThread->wait();
+    workerThread.reset();
+    worker.reset();
+    ui.reset();
+    fileProgressBar.reset();
+}
+
+void MainWindow::setFileDialogs(std::unique_ptr<FileDialogs> dialogs)
+{
+    fileDialogs = std::move(dialogs);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    adjustLayout();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    adjustLayout();
+}
+
+// Sizes the diagram pictures to the left tool box and the statistics views to
+// the right one. Sizes are those of the widgets' current geometry.
+void MainWindow::adjustLayout()
+{
+    const int h = ui->toolBox->height();
+    const int w = ui->toolBox->width();
+    if (h - diagramHeightReserve > 10) {
+        if (tireon::layout::isWideToolBox(w, h)) {
+            ui->label->setFixedHeight(h - diagramHeightReserve);
+            ui->label_8->setFixedHeight(h - diagramHeightReserve);
+            ui->label_26->setFixedHeight(h - diagramHeightReserve);
+            ui->label->setFixedWidth(static_cast<int>(ui->label->height() * 1.5));
+            ui->label_8->setFixedWidth(static_cast<int>(ui->label_8->height() * 1.35));
+            ui->label_26->setFixedWidth(static_cast<int>(ui->label_26->height() * 1.35));
+        } else {
+            ui->label->setFixedHeight(static_cast<int>(ui->label->width() / 1.5));
+            const int pictureHeight = static_cast<int>(ui->label_8->width() / 1.35);
+            ui->label_8->setFixedHeight(pictureHeight);
+            ui->label_26->setFixedHeight(pictureHeight);
+            ui->label->setFixedWidth(w - diagramWidthReserve);
+            ui->label_8->setFixedWidth(w - diagramWidthReserve2);
+            ui->label_26->setFixedWidth(w - diagramWidthReserve2);
+        }
+    }
+
+    const int statsHeight = tireon::layout::statisticsViewHeight(ui->toolBox_2->height());
+    if (statsHeight < 0)
+        return;
+    ui->graphicsView->setFixedHeight(statsHeight);
+    ui->listWidget_2->setFixedHeight(statsHeight);
+    ui->graphicsView->fitInView(scene->sceneRect(), Qt::KeepAspectRatio);
+}

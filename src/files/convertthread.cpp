@@ -1,0 +1,3 @@
+#include "files/convertthread.h"
+
+ConvertThread::ConvertThread(QObject *parent) : QObject(parent) {}
