@@ -1,0 +1,235 @@
+// The calculator's computations with the worked examples of the calculator page and the cases a user
+// can type: empty fields, letters, leading zeros, several lines.
+
+#include "calculator/calculatorcore.h"
+#include "poly/polinomm2.h"
+
+#include <QTest>
+
+#include <memory>
+#include <random>
+
+using namespace tireon::calculator;
+
+namespace {
+
+const QString modulus36 = QStringLiteral("100000000000000000000000000000000101");
+
+PolinomM2 polynomial(const QString &digits)
+{
+    std::unique_ptr<bool[]> bits(new bool[static_cast<std::size_t>(digits.size()) + 1]);
+    for (int i = 0; i < digits.size(); ++i)
+        bits[static_cast<std::size_t>(i)] = digits[i] == QLatin1Char('1');
+    PolinomM2 p;
+    p.fromMasBitToPolinomM2(bits.get(), static_cast<unsigned>(digits.size()));
+    return p;
+}
+
+// (a * b) mod m as digits.
+QString productModulo(const QString &a, const QString &b, const QString &m)
+{
+    PolinomM2 product, rest;
+    product.ymnojpol(polynomial(a), polynomial(b), product);
+    rest.ostatokdelpol(product, polynomial(m), rest);
+    return polynomialText(rest);
+}
+
+PolinomM2::RandomSource fixedBits(std::vector<int> bits)
+{
+    auto index = std::make_shared<std::size_t>(0);
+    return [bits, index] { return static_cast<quint64>(bits.at((*index)++)); };
+}
+
+} // namespace
+
+class TestCalculatorCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void inverse_data();
+    void inverse();
+    void inverseOfLongInputs();
+    void addition_data();
+    void addition();
+    void subtraction_data();
+    void subtraction();
+    void test_data();
+    void test();
+    void searchOfThreeCoefficients();
+    void searchOutOfAttempts();
+    void searchOfEightyCoefficients();
+    void verdictDisplay();
+};
+
+void TestCalculatorCore::inverse_data()
+{
+    QTest::addColumn<QString>("modulus");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("default inputs") << modulus36 << "11010101" << "111011011111001111111010010010101";
+    QTest::newRow("inverse of one") << modulus36 << "1" << "1";
+    QTest::newRow("source of zeros") << modulus36 << "0000" << "0";
+    QTest::newRow("leading zeros of both dropped") << "000" + modulus36 << "0011010101" << "111011011111001111111010010010101";
+    QTest::newRow("not coprime: Bezout coefficient") << "1010" << "110" << "1";
+    QTest::newRow("empty modulus") << "" << "11010101" << "";
+    QTest::newRow("empty source") << modulus36 << "" << "";
+    QTest::newRow("digits 2 to 9 count as 1") << modulus36 << "22010905" << "111011011111001111111010010010101";
+}
+
+void TestCalculatorCore::inverse()
+{
+    QFETCH(QString, modulus);
+    QFETCH(QString, source);
+    QFETCH(QString, expected);
+    QCOMPARE(inverseText(modulus, source), expected);
+}
+
+void TestCalculatorCore::inverseOfLongInputs()
+{
+    // 5040 digits, the editors' limit: x^5039 + x^... (a random irreducible one would take long to find;
+    // any modulus coprime to the source gives an inverse).
+    std::mt19937_64 rng(31);
+    for (int round = 0; round < 3; ++round) {
+        QString m(5040, QLatin1Char('0')), a(5000, QLatin1Char('0'));
+        m[0] = QLatin1Char('1');
+        a[0] = QLatin1Char('1');
+        for (int i = 1; i < m.size(); ++i)
+            m[i] = (rng() & 1) ? QLatin1Char('1') : QLatin1Char('0');
+        for (int i = 1; i < a.size(); ++i)
+            a[i] = (rng() & 1) ? QLatin1Char('1') : QLatin1Char('0');
+        m[m.size() - 1] = QLatin1Char('1');
+        PolinomM2 g = polynomial(m), h = polynomial(a);
+        PolinomM2::shortEvklid(g, h);
+        const QString x = inverseText(m, a);
+        QVERIFY(x.size() < m.size());
+        if (polynomialText(g) == QLatin1String("1"))
+            QCOMPARE(productModulo(x, a, m), QStringLiteral("1"));
+        else
+            QCOMPARE(productModulo(x, a, m), productModulo(polynomialText(g), QStringLiteral("1"), m));
+    }
+}
+
+void TestCalculatorCore::addition_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("default inputs") << "01101110" << "11010111" << "01000101";
+    QTest::newRow("carry out of the top is dropped") << "1111" << "0001" << "0000";
+    QTest::newRow("two empty fields") << "" << "" << "";
+    QTest::newRow("different lengths") << "101" << "1010" << lengthMismatchMessage();
+    QTest::newRow("a letter counts as 0") << "1a1" << "001" << "110";
+    QTest::newRow("addend 2 counts as 1") << "2" << "0" << "1";
+    QTest::newRow("space counts as 0") << "1 " << "01" << "11";
+}
+
+void TestCalculatorCore::addition()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, expected);
+    QCOMPARE(addText(a, b), expected);
+}
+
+void TestCalculatorCore::subtraction_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("default inputs") << "01101110" << "11010111" << "10010111";
+    QTest::newRow("borrow wraps around") << "0000" << "0001" << "1111";
+    QTest::newRow("two empty fields") << "" << "" << "";
+    QTest::newRow("different lengths") << "101" << "1010" << lengthMismatchMessage();
+    QTest::newRow("subtrahend 2 counts as 0") << "1" << "2" << "1";
+    QTest::newRow("minuend 2 counts as 1") << "2" << "1" << "0";
+    QTest::newRow("a letter in the subtrahend counts as 0") << "100" << "0x1" << "011";
+}
+
+void TestCalculatorCore::subtraction()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, expected);
+    QCOMPARE(subtractText(a, b), expected);
+}
+
+void TestCalculatorCore::test_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("reducible");
+    QTest::addColumn<QString>("matrix"); // null: not checked here
+    QTest::newRow("x^4+x+1") << "10011" << false << "0100\n0011\n0001\n";
+    QTest::newRow("square") << "10101" << true << QString();
+    QTest::newRow("leading zeros are dropped") << "0010011" << false << "0100\n0011\n0001\n";
+    QTest::newRow("x^2+x+1") << "111" << false << "01\n";
+    QTest::newRow("x: no matrix, irreducible") << "10" << false << "";
+    QTest::newRow("x+1 after a leading zero") << "011" << false << "";
+    QTest::newRow("constant one") << "1" << true << "";
+    QTest::newRow("empty text") << "" << true << "";
+    QTest::newRow("only zeros") << "0000" << true << "";
+    QTest::newRow("line feeds read as zeros") << "111\n111" << true << QString();
+}
+
+void TestCalculatorCore::test()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, reducible);
+    QFETCH(QString, matrix);
+    const Verdict v = testText(text);
+    QCOMPARE(v.reducible, reducible);
+    if (!matrix.isNull())
+        QCOMPARE(v.matrixText, matrix);
+    // the display always matches the object's own matrix
+    QString bits = text;
+    for (QChar &c : bits)
+        c = (c >= QLatin1Char('1') && c <= QLatin1Char('9')) ? QLatin1Char('1') : QLatin1Char('0');
+    PolinomM2 f = polynomial(bits);
+    PolinomM2::testNePrivodim(f);
+    QCOMPARE(v.matrixText, matrixText(f));
+    QCOMPARE(v.reducible, f.getPrivodim());
+}
+
+void TestCalculatorCore::searchOfThreeCoefficients()
+{
+    const SearchResult r = search(3, 2, 2);
+    QCOMPARE(r.polynomials, QStringLiteral("111\n111"));
+    QCOMPARE(r.matrixText, QStringLiteral("01\n"));
+    QCOMPARE(r.reducible, false);
+}
+
+void TestCalculatorCore::searchOutOfAttempts()
+{
+    // One attempt from "100": "110" = x(x + 1) is tested and fails; the list shows the next candidate.
+    const SearchResult r = search(3, 1, 1, fixedBits({1, 0, 0}));
+    QCOMPARE(r.polynomials, QStringLiteral("111"));
+    QCOMPARE(r.reducible, true);
+    QCOMPARE(r.matrixText, QStringLiteral("00\n"));
+}
+
+void TestCalculatorCore::searchOfEightyCoefficients()
+{
+    const SearchResult r = search(80, 1000, 3);
+    const QStringList lines = r.polynomials.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    for (const QString &line : lines) {
+        QCOMPARE(line.size(), 80);
+        QVERIFY(line.startsWith(QLatin1Char('1')) && line.endsWith(QLatin1Char('1')));
+        QCOMPARE(testText(line).reducible, false);
+    }
+    QCOMPARE(r.reducible, false);
+    QCOMPARE(r.matrixText, testText(lines.last()).matrixText);
+    QCOMPARE(r.matrixText.count(QLatin1Char('\n')), 78);
+}
+
+void TestCalculatorCore::verdictDisplay()
+{
+    QCOMPARE(verdictText(true), QStringLiteral("Приводим"));
+    QCOMPARE(verdictText(false), QStringLiteral("Неприводим"));
+    QCOMPARE(verdictStyleSheet(true), QStringLiteral("background-color: rgba(255, 0, 0, 135)"));
+    QCOMPARE(verdictStyleSheet(false), QStringLiteral("background-color: rgba(50, 200, 78, 135)"));
+    QCOMPARE(lengthMismatchMessage(), QStringLiteral("Количество бит должно быть равным!"));
+}
+
+QTEST_GUILESS_MAIN(TestCalculatorCore)
+#include "tst_calculatorcore.moc"
