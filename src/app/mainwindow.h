@@ -34,6 +34,14 @@ public:
     // Set by main(); the progress dialog of long computations on the GUI thread.
     SupportWindow *supportWindow = nullptr;
 
+private slots:
+    // Polynomial calculator (src/calculator).
+    void on_pushButton_2_clicked();
+    void on_pushButton_4_clicked();
+    void on_pushButton_5_clicked();
+    void on_pushButton_13_clicked();
+    void on_pushButton_15_clicked();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
