@@ -54,26 +54,39 @@ BerlekampMatrix BerlekampMatrix::fromRows(unsigned rowCount, unsigned columns, s
 
 void BerlekampMatrix::reduce()
 {
+    // The rows holding a 1 in the current column are gathered first into a bit set, without branches
+    // (about half of them do, at random), and then visited in increasing order; every change is at or
+    // before the visited row, so gathering first sees exactly the rows the column step works on.
+    std::vector<Word> column(static_cast<std::size_t>(wordsFor(rowCount)) + 1);
     unsigned e = 0;
     for (unsigned m = 0; m < columnCount && e < rowCount; ++m) {
         const unsigned power = columnCount - 1 - m;
-        const unsigned wi = power >> 6;
-        const Word mask = Word{1} << (power & 63u);
+        const unsigned wi = power >> 6, bi = power & 63u;
+        const unsigned n = rowCount - e;
+        for (unsigned base = 0; base < n; base += 64) {
+            const unsigned count = std::min(64u, n - base);
+            Word bits = 0;
+            for (unsigned t = 0; t < count; ++t)
+                bits |= ((row(e + base + t)[wi] >> bi) & 1u) << t;
+            column[base >> 6] = bits;
+        }
+
         unsigned found = 0;
-        for (unsigned i = e; i < rowCount; ++i) {
-            if (!(row(i)[wi] & mask))
-                continue;
-            if (found == 0) {
-                std::swap(order[i], order[e]);
-            } else {
-                // Row e is zero left of column m, so only the words from column m down change.
-                const Word *pivot = row(e);
-                Word *target = row(i);
-                for (unsigned k = 0; k <= wi; ++k)
-                    target[k] ^= pivot[k];
-                std::swap(order[i], order[e + found]);
+        for (unsigned cw = 0; cw * 64 < n; ++cw) {
+            for (Word bits = column[cw]; bits; bits &= bits - 1) {
+                const unsigned i = e + cw * 64 + static_cast<unsigned>(__builtin_ctzll(bits));
+                if (found == 0) {
+                    std::swap(order[i], order[e]);
+                } else {
+                    // Row e is zero left of column m, so only the words from column m down change.
+                    const Word *pivot = row(e);
+                    Word *target = row(i);
+                    for (unsigned k = 0; k <= wi; ++k)
+                        target[k] ^= pivot[k];
+                    std::swap(order[i], order[e + found]);
+                }
+                ++found;
             }
-            ++found;
         }
         if (found)
             ++e;

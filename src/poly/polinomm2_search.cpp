@@ -57,6 +57,46 @@ private:
     Poly derivative, g;
 };
 
+// The candidates visited from a start S are S, S + 1, ... (advance), except that the step after a failed
+// test that leaves the constant term 0 is skipped by forcing it back to 1; so every candidate with
+// constant term 1 is visited, in order, and only those can be irreducible. Each attempt visits at least
+// one candidate, so when the first irreducible odd candidate W lies at most `attempts` candidates from S,
+// the search ends at W whatever the square-free filter did in between. Checking only the odd candidates
+// saves the gcd of every candidate. Returns false (p unchanged) when that bound does not settle it.
+bool firstIrreducibleWithin(Poly &p, unsigned int d, unsigned int attempts)
+{
+    Poly c = p;
+    const int w = static_cast<int>(c.size());
+    for (std::uint64_t visited = 1; visited <= attempts; visited += 2) {
+        if (gf2::isIrreducible(c.data(), w)) {
+            p = std::move(c);
+            return true;
+        }
+        advance(c, d);
+        advance(c, d);
+    }
+    return false;
+}
+
+// The search step by step, as specified: the square-free filter decides which candidates use up an
+// attempt. p is the start with leading coefficient and constant term set. Returns the verdict; p ends
+// on the found polynomial or the candidate after the last one tested, `tested` holds the last tested.
+bool exactSearch(Poly &p, unsigned int d, unsigned int attempts, Poly &tested)
+{
+    SquareFreeCheck squareFree(static_cast<int>(p.size()));
+    for (unsigned int attempt = 0; attempt < attempts; ++attempt) {
+        gf2::setBit(p.data(), d);
+        gf2::setBit(p.data(), 0);
+        while (!squareFree(p))
+            advance(p, d);
+        tested = p;
+        if (gf2::isIrreducible(p.data(), static_cast<int>(p.size())))
+            return false;
+        advance(p, d);
+    }
+    return true;
+}
+
 } // namespace
 
 void PolinomM2::generateNePrivodim(unsigned int n, unsigned int attempts)
@@ -91,20 +131,16 @@ void PolinomM2::generateNePrivodim(unsigned int n, unsigned int attempts, const 
     // attempts = 0 tests nothing: the object gets the random start as drawn, marked reducible, no matrix.
     bool reducible = true;
     Poly tested;
-    SquareFreeCheck squareFree(w);
-    for (unsigned int attempt = 0; attempt < attempts; ++attempt) {
+    if (attempts > 0) {
         gf2::setBit(p.data(), d);
         gf2::setBit(p.data(), 0);
-        while (!squareFree(p))
-            advance(p, d);
-        tested = p;
-        if (gf2::isIrreducible(p.data(), w)) {
+        if (firstIrreducibleWithin(p, d, attempts)) {
             reducible = false;
-            break;
+            tested = p;
+        } else {
+            reducible = exactSearch(p, d, attempts, tested);
         }
-        advance(p, d);
     }
-
     assignValue(std::move(p), n);
     privodim = reducible;
     if (tested.empty())
