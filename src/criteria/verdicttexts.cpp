@@ -1,0 +1,69 @@
+// Every text the criteria put on screen, in one place.
+#include "criteria/balance.h"
+#include "criteria/streamjudge.h"
+#include "criteria/scatter.h"
+
+namespace tireon::criteria {
+
+namespace {
+
+QString centered(const QString &body)
+{
+    return QStringLiteral("<html><head/><body><p align='center'>") + body + QStringLiteral("</p></body></html>");
+}
+
+QString balanceItem(QChar digit, double lower, qint64 count, double upper)
+{
+    // Bounds are rounded to whole numbers; the count is printed as a double
+    // in the shortest form of six significant digits (1000000 -> "1e+06").
+    return QString(digit) + QLatin1Char(':') + QString::number(lower, 'f', 0) + QLatin1Char('<') +
+           QString::number(static_cast<double>(count)) + QLatin1Char('<') + QString::number(upper, 'f', 0);
+}
+
+} // namespace
+
+QString BalanceResult::labelHtml() const
+{
+    return centered(holds ? QStringLiteral("<span style=' color:#00f400;'>+</span>")
+                          : QStringLiteral("<span style=' color:#ec0000;'>-</span>"));
+}
+
+QString BalanceResult::zerosItem() const
+{
+    return balanceItem(QLatin1Char('0'), lower, zeros, upper);
+}
+
+QString BalanceResult::onesItem() const
+{
+    return balanceItem(QLatin1Char('1'), lower, ones, upper);
+}
+
+QString ScatterResult::labelHtml() const
+{
+    return centered(QString::number(measure, 'f', 2) + QLatin1Char('%'));
+}
+
+QString ScatterResult::widthItem() const
+{
+    return QStringLiteral("XY: ") + QString::number(geometry.k);
+}
+
+QString ScatterResult::surplusItem() const
+{
+    return QStringLiteral("Лишние: ") + QString::number(geometry.surplus);
+}
+
+QString streamStatusText(StreamStatus status)
+{
+    switch (status) {
+    case StreamStatus::ReadError:
+        return QStringLiteral("Ошибка чтения!");
+    case StreamStatus::Aborted:
+        return QStringLiteral("Прервано!");
+    case StreamStatus::Completed:
+        break;
+    }
+    return QString();
+}
+
+} // namespace tireon::criteria
