@@ -1,0 +1,117 @@
+#include "cipher/compiledkey.h"
+
+#include "cipher/messages.h"
+
+#include <map>
+#include <utility>
+
+namespace tireon {
+
+namespace {
+
+// Segments up to this length are substituted through a full table of inverses: 2^12 entries of two
+// bytes take about 0.1 ms to build and 8 KiB, and equal (length, polynomial) pairs share one table.
+constexpr int kTableMaxLength = 12;
+
+QString validate(const KeySnapshot &snapshot)
+{
+    if (snapshot.rounds.empty())
+        return messages::noRounds();
+    for (std::size_t r = 0; r < snapshot.rounds.size(); ++r) {
+        const auto &segments = snapshot.rounds[r].segments;
+        long long total = 0;
+        for (std::size_t s = 0; s < segments.size(); ++s) {
+            if (segments[s].length < 1)
+                return messages::badSegmentLength(static_cast<int>(r) + 1, static_cast<int>(s) + 1);
+            total += segments[s].length;
+        }
+        if (total != kBlockBits)
+            return messages::unbalancedKey();
+        for (std::size_t s = 0; s < segments.size(); ++s) {
+            const int length = segments[s].length;
+            const auto &p = segments[s].polynomial;
+            const bool fits = length == 1 ? !p.empty()
+                                          : p.size() == static_cast<std::size_t>(length) + 1 && p.front() != 0;
+            if (!fits)
+                return messages::badPolynomial(static_cast<int>(r) + 1, static_cast<int>(s) + 1, length);
+        }
+    }
+    return QString();
+}
+
+// Coefficients highest first -> bit i = coefficient of x^i.
+void packPolynomial(const std::vector<std::uint8_t> &coefficients, std::uint64_t *words)
+{
+    const int degree = static_cast<int>(coefficients.size()) - 1;
+    for (int w = 0; w < 4; ++w)
+        words[w] = 0;
+    for (int i = 0; i <= degree; ++i)
+        if (coefficients[static_cast<std::size_t>(i)])
+            words[(degree - i) >> 6] |= std::uint64_t{1} << ((degree - i) & 63);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> polynomialFromText(QStringView text)
+{
+    std::vector<std::uint8_t> coefficients(static_cast<std::size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i)
+        coefficients[static_cast<std::size_t>(i)] = static_cast<unsigned>(text[i].unicode()) - u'1' < 9u;
+    return coefficients;
+}
+
+CompileResult CompiledKey::compile(const KeySnapshot &snapshot, Kernels kernels)
+{
+    const QString error = validate(snapshot);
+    if (!error.isEmpty())
+        return {nullptr, error};
+
+    std::shared_ptr<CompiledKey> key(new CompiledKey);
+    key->fastKernels_ = kernels == Kernels::Best && segmentinverse::fastRoutinesAvailable();
+    key->routines_ = key->fastKernels_ ? segmentinverse::fastRoutines() : segmentinverse::portableRoutines();
+
+    std::map<std::pair<int, std::uint64_t>, std::uint32_t> sharedTables;
+    for (const KeySnapshot::Round &source : snapshot.rounds) {
+        Round round{};
+        round.key = blockFromBits(source.roundKey);
+        std::vector<Segment> byKind[3];
+        int position = 0;
+        for (const KeySnapshot::Segment &s : source.segments) {
+            const int shift = kBlockBits - position - s.length;
+            position += s.length;
+            if (s.length == 1) {
+                if (s.polynomial.front())
+                    round.flips.w[shift >> 6] |= std::uint64_t{1} << (shift & 63);
+                continue;
+            }
+            Segment segment{shift, s.length, 0, {}};
+            packPolynomial(s.polynomial, segment.modulus);
+            Kind kind = s.length <= kTableMaxLength ? Kind::Table : s.length <= 63 ? Kind::Word : Kind::Wide;
+            if (kind == Kind::Table) {
+                const auto tableKey = std::make_pair(s.length, segment.modulus[0]);
+                auto found = sharedTables.find(tableKey);
+                if (found == sharedTables.end()) {
+                    const auto offset = static_cast<std::uint32_t>(key->tables_.size());
+                    const std::uint64_t size = std::uint64_t{1} << s.length;
+                    key->tables_.resize(key->tables_.size() + size);
+                    for (std::uint64_t a = 0; a < size; ++a)
+                        key->tables_[offset + a] =
+                            static_cast<std::uint16_t>(key->routines_.word(a, segment.modulus[0]));
+                    found = sharedTables.emplace(tableKey, offset).first;
+                }
+                segment.table = found->second;
+            }
+            byKind[static_cast<int>(kind)].push_back(segment);
+        }
+        round.firstSegment = static_cast<std::uint32_t>(key->segments_.size());
+        round.tableSegments = static_cast<std::uint32_t>(byKind[0].size());
+        round.wordSegments = static_cast<std::uint32_t>(byKind[1].size());
+        round.wideSegments = static_cast<std::uint32_t>(byKind[2].size());
+        for (const auto &group : byKind)
+            key->segments_.insert(key->segments_.end(), group.begin(), group.end());
+        key->rounds_.push_back(round);
+    }
+    return {std::move(key), QString()};
+}
+
+} // namespace tireon

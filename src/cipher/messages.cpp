@@ -1,0 +1,28 @@
+#include "cipher/messages.h"
+
+namespace tireon::messages {
+
+QString unbalancedKey()
+{
+    return QStringLiteral("Ошибка разбалансировки!");
+}
+
+QString noRounds()
+{
+    return QStringLiteral("Ошибка: в ключе нет раундов!");
+}
+
+QString badSegmentLength(int round, int segment)
+{
+    return QStringLiteral("Ошибка: недопустимая длина сегмента %1 раунда %2!").arg(segment).arg(round);
+}
+
+QString badPolynomial(int round, int segment, int length)
+{
+    return QStringLiteral("Ошибка: многочлен сегмента %1 раунда %2 не подходит для длины %3!")
+        .arg(segment)
+        .arg(round)
+        .arg(length);
+}
+
+} // namespace tireon::messages

@@ -1,0 +1,253 @@
+// The compiled transform against the reference model on random balanced keys, round trips, chaining
+// across calls and threads, and the byte form against the bit form.
+
+#include "cipher/bitconv.h"
+#include "cipher/compiledkey.h"
+#include "ciphertestutil.h"
+#include "randomkey.h"
+#include "reference_transform.h"
+
+#include <QTest>
+
+#include <thread>
+
+using namespace tireon;
+using ciphertest::Bits;
+
+namespace {
+
+const CompiledKey::Kernels kAllKernels[] = {CompiledKey::Kernels::Best, CompiledKey::Kernels::Portable};
+
+std::shared_ptr<const CompiledKey> compiled(const KeySnapshot &key,
+                                            CompiledKey::Kernels kernels = CompiledKey::Kernels::Best)
+{
+    CompileResult result = CompiledKey::compile(key, kernels);
+    if (!result.key)
+        qFatal("refused: %s", qPrintable(result.error));
+    return result.key;
+}
+
+BlockBits randomVector(std::mt19937_64 &rng)
+{
+    BlockBits v;
+    for (bool &b : v)
+        b = rng() & 1;
+    return v;
+}
+
+// Rounds from 1 to 21 (both ends first), segment counts as the default generation draws them or
+// anything from 1 to 240, now and then reducible polynomials.
+KeySnapshot keyForRound(std::mt19937_64 &rng, int round, bool irreducibleOnly)
+{
+    cipherfixture::KeyOptions options;
+    options.rounds = round == 0 ? 1 : round == 1 ? 21 : 1 + static_cast<int>(rng() % 21);
+    options.counts = round % 2 ? cipherfixture::KeyOptions::Counts::Default
+                               : cipherfixture::KeyOptions::Counts::Uniform;
+    options.reducibleShare = irreducibleOnly || round % 3 != 2 ? 0.0 : 0.3;
+    return cipherfixture::randomKey(rng, options);
+}
+
+} // namespace
+
+class TestBlockTransform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void matchesReference();
+    void roundTrips();
+    void chainingFollowsTheCiphertext();
+    void bytesMatchBits();
+    void splitBetweenThreads();
+};
+
+void TestBlockTransform::matchesReference()
+{
+    std::mt19937_64 rng(51);
+    for (int round = 0; round < ciphertest::iterations(8); ++round) {
+        const KeySnapshot snapshot = keyForRound(rng, round, false);
+        const int size = 240 * (1 + static_cast<int>(rng() % 3)) + static_cast<int>(rng() % 240);
+        const Bits message = Bits::random(rng, size);
+        const BlockBits vector = randomVector(rng);
+
+        for (bool chaining : {false, true}) {
+            Bits refEncrypted = message, refDecrypted = message;
+            BlockBits refChainE = vector, refChainD = vector;
+            reference::shivrovanie(snapshot, refEncrypted.data(), size, chaining, refChainE.data());
+            reference::rasshivrovanie(snapshot, refDecrypted.data(), size, chaining, refChainD.data());
+
+            for (auto kernels : kAllKernels) {
+                const auto key = compiled(snapshot, kernels);
+                const QByteArray what = QStringLiteral("round %1, %2 rounds, chaining %3, kernels %4")
+                                            .arg(round).arg(snapshot.rounds.size()).arg(chaining)
+                                            .arg(int(kernels)).toUtf8();
+
+                Bits encrypted = message;
+                BlockBits chain = vector;
+                key->encryptBits(encrypted.data(), size, chaining ? &chain : nullptr);
+                QVERIFY2(encrypted == refEncrypted, what.constData());
+                QVERIFY2(chain == refChainE, what.constData());
+
+                // The same message over several calls, one block at a time after the first cut.
+                Bits pieces = message;
+                chain = vector;
+                const int cut = 240 * static_cast<int>(rng() % (size / 240 + 1));
+                key->encryptBits(pieces.data(), cut, chaining ? &chain : nullptr);
+                for (int at = cut; at < size; at += 240)
+                    key->encryptBits(pieces.data() + at, std::min(240, size - at), chaining ? &chain : nullptr);
+                QVERIFY2(pieces == refEncrypted, what.constData());
+                QVERIFY2(chain == refChainE, what.constData());
+
+                Bits decrypted = message;
+                chain = vector;
+                key->decryptBits(decrypted.data(), size, chaining ? &chain : nullptr);
+                QVERIFY2(decrypted == refDecrypted, what.constData());
+                QVERIFY2(chain == refChainD, what.constData());
+            }
+        }
+    }
+}
+
+void TestBlockTransform::roundTrips()
+{
+    std::mt19937_64 rng(52);
+    for (int round = 0; round < ciphertest::iterations(30); ++round) {
+        const KeySnapshot snapshot = keyForRound(rng, round, true);
+        const auto key = compiled(snapshot);
+        const int blocks = 1 + static_cast<int>(rng() % 5);
+        const Bits message = Bits::random(rng, 240 * blocks);
+        const BlockBits vector = randomVector(rng);
+        for (bool chaining : {false, true}) {
+            Bits work = message;
+            BlockBits sender = vector, receiver = vector;
+            key->encryptBits(work.data(), work.size(), chaining ? &sender : nullptr);
+            QVERIFY(!(work == message));
+            key->decryptBits(work.data(), work.size(), chaining ? &receiver : nullptr);
+            QVERIFY(work == message);
+            QVERIFY(sender == receiver);
+
+            std::vector<Block> packed(static_cast<std::size_t>(blocks));
+            for (int b = 0; b < blocks; ++b)
+                packed[static_cast<std::size_t>(b)] = blockFromBits(message.data() + 240 * b);
+            const std::vector<Block> original = packed;
+            Block chainE = blockFromBits(vector), chainD = chainE;
+            key->encryptBlocks(packed.data(), packed.size(), chaining ? &chainE : nullptr);
+            key->decryptBlocks(packed.data(), packed.size(), chaining ? &chainD : nullptr);
+            QVERIFY(packed == original);
+            QVERIFY(chainE == chainD);
+        }
+    }
+}
+
+// The same block twice with chaining gives two different ciphertexts, both restored in one call or in
+// two; the register ends on the last ciphertext block on both sides.
+void TestBlockTransform::chainingFollowsTheCiphertext()
+{
+    std::mt19937_64 rng(53);
+    const auto key = compiled(cipherfixture::randomKey(rng, {5}));
+    const Bits block = Bits::random(rng, 240);
+    Bits twice(480);
+    std::copy(block.begin(), block.end(), twice.begin());
+    std::copy(block.begin(), block.end(), twice.begin() + 240);
+    const BlockBits vector = randomVector(rng);
+
+    BlockBits chain = vector;
+    Bits encrypted = twice;
+    key->encryptBits(encrypted.data(), 480, &chain);
+    QVERIFY(encrypted.digits(0, 240) != encrypted.digits(240, 240));
+    for (int i = 0; i < 240; ++i)
+        QCOMPARE(chain[static_cast<std::size_t>(i)], encrypted[240 + i]);
+
+    Bits oneCall = encrypted, twoCalls = encrypted;
+    BlockBits a = vector, b = vector;
+    key->decryptBits(oneCall.data(), 480, &a);
+    key->decryptBits(twoCalls.data(), 240, &b);
+    key->decryptBits(twoCalls.data() + 240, 240, &b);
+    QVERIFY(oneCall == twice);
+    QVERIFY(twoCalls == twice);
+    QVERIFY(a == chain && b == chain);
+
+    // Without chaining the two blocks encrypt alike.
+    Bits plain = twice;
+    key->encryptBits(plain.data(), 480, nullptr);
+    QCOMPARE(plain.digits(0, 240), plain.digits(240, 240));
+}
+
+void TestBlockTransform::bytesMatchBits()
+{
+    std::mt19937_64 rng(54);
+    for (int round = 0; round < ciphertest::iterations(10); ++round) {
+        const auto key = compiled(keyForRound(rng, round, false));
+        const std::size_t byteCount = 30 * (1 + rng() % 6) + rng() % 30;
+        std::vector<std::uint8_t> bytes(byteCount);
+        for (auto &b : bytes)
+            b = static_cast<std::uint8_t>(rng());
+        const BlockBits vector = randomVector(rng);
+
+        for (bool chaining : {false, true}) {
+            for (bool decrypt : {false, true}) {
+                Bits bits(static_cast<int>(8 * byteCount));
+                ToBit2(bytes.data(), static_cast<int>(byteCount), bits.data());
+                BlockBits bitChain = vector;
+                Block byteChain = blockFromBits(vector);
+                std::vector<std::uint8_t> work = bytes;
+                if (decrypt) {
+                    key->decryptBits(bits.data(), bits.size(), chaining ? &bitChain : nullptr);
+                    key->decryptBytes(work.data(), work.size(), chaining ? &byteChain : nullptr);
+                } else {
+                    key->encryptBits(bits.data(), bits.size(), chaining ? &bitChain : nullptr);
+                    key->encryptBytes(work.data(), work.size(), chaining ? &byteChain : nullptr);
+                }
+                std::vector<std::uint8_t> packed(byteCount);
+                FromBit2(bits.data(), bits.size(), packed.data());
+                QVERIFY(packed == work);
+                QVERIFY(blockFromBits(bitChain) == byteChain);
+            }
+        }
+    }
+}
+
+// Decryption (with or without chaining) and encryption without chaining cut into two halves on two
+// threads give exactly what one call gives.
+void TestBlockTransform::splitBetweenThreads()
+{
+    std::mt19937_64 rng(55);
+    const auto key = compiled(cipherfixture::randomKey(rng, {4}));
+    const std::size_t blocks = 64, half = 27;
+    std::vector<std::uint8_t> data(30 * blocks);
+    for (auto &b : data)
+        b = static_cast<std::uint8_t>(rng());
+    const Block vector = ciphertest::randomBlock(rng);
+
+    for (bool chaining : {false, true}) {
+        for (bool decrypt : {false, true}) {
+            if (chaining && !decrypt)
+                continue; // chained encryption is sequential by nature
+            std::vector<std::uint8_t> whole = data, split = data;
+            Block wholeChain = vector;
+            Block *wholeRegister = chaining ? &wholeChain : nullptr;
+            if (decrypt)
+                key->decryptBytes(whole.data(), whole.size(), wholeRegister);
+            else
+                key->encryptBytes(whole.data(), whole.size(), wholeRegister);
+
+            Block first = vector;
+            Block second = blockFromBytes(split.data() + 30 * (half - 1)); // before anything is decrypted
+            auto run = [&](std::uint8_t *at, std::size_t count, Block *chain) {
+                if (decrypt)
+                    key->decryptBytes(at, 30 * count, chaining ? chain : nullptr);
+                else
+                    key->encryptBytes(at, 30 * count, nullptr);
+            };
+            std::thread helper(run, split.data() + 30 * half, blocks - half, &second);
+            run(split.data(), half, &first);
+            helper.join();
+            QVERIFY(split == whole);
+            if (chaining)
+                QVERIFY(second == wholeChain);
+        }
+    }
+}
+
+QTEST_APPLESS_MAIN(TestBlockTransform)
+#include "tst_blocktransform.moc"

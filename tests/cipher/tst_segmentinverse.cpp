@@ -1,0 +1,145 @@
+// The segment inverse routines against the recursive Evklid of the reference model, on every modulus
+// degree the cipher uses, with irreducible, reducible and factor-sharing cases.
+
+#include "cipher/segmentinverse.h"
+#include "ciphertestutil.h"
+#include "randomkey.h"
+#include "reference_poly.h"
+
+#include <QTest>
+
+using namespace tireon::segmentinverse;
+
+namespace {
+
+using Packed = std::array<Word, 4>;
+
+reference::Bytes toBytes(const Packed &p, int size)
+{
+    reference::Bytes c(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i)
+        c[static_cast<std::size_t>(size - 1 - i)] = (p[static_cast<std::size_t>(i / 64)] >> (i % 64)) & 1;
+    return c;
+}
+
+Packed fromBytes(const reference::Bytes &c)
+{
+    Packed p{};
+    const int n = static_cast<int>(c.size());
+    for (int i = 0; i < n; ++i)
+        if (c[static_cast<std::size_t>(i)])
+            p[static_cast<std::size_t>((n - 1 - i) / 64)] |= Word{1} << ((n - 1 - i) % 64);
+    return p;
+}
+
+Packed randomBelow(std::mt19937_64 &rng, int bits)
+{
+    Packed p{};
+    for (int i = 0; i < bits; ++i)
+        if (rng() & 1)
+            p[static_cast<std::size_t>(i / 64)] |= Word{1} << (i % 64);
+    return p;
+}
+
+// The values a segment of `length` bits can hold, weighted towards the cases that stress the inverse:
+// small values (long first quotients), single powers of x, and values that share a factor with m.
+Packed segmentValue(std::mt19937_64 &rng, int length, const Packed &m)
+{
+    switch (rng() % 6) {
+    case 0:
+        return randomBelow(rng, 1 + static_cast<int>(rng() % std::min(length, 70)));
+    case 1: {
+        Packed p{};
+        const int k = static_cast<int>(rng() % static_cast<unsigned>(length));
+        p[static_cast<std::size_t>(k / 64)] = Word{1} << (k % 64);
+        return p;
+    }
+    case 2: {
+        // m's top bits shifted down: the remainder sequence starts with many equal-degree steps.
+        Packed p = m;
+        p[static_cast<std::size_t>(length / 64)] &= ~(Word{1} << (length % 64));
+        return p;
+    }
+    default:
+        return randomBelow(rng, length);
+    }
+}
+
+} // namespace
+
+class TestSegmentInverse : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void matchesEvklid();
+    void knownInverses();
+};
+
+void TestSegmentInverse::matchesEvklid()
+{
+    std::vector<std::pair<const char *, Routines>> kernels{{"portable", portableRoutines()}};
+    if (fastRoutinesAvailable())
+        kernels.push_back({"fast", fastRoutines()});
+
+    std::mt19937_64 rng(56);
+    const int rounds = ciphertest::iterations(12);
+    for (int length = 2; length <= 240; ++length) {
+        for (int round = 0; round < rounds; ++round) {
+            reference::Bytes mBytes;
+            switch (round % 4) {
+            case 0:
+            case 1: mBytes = cipherfixture::randomIrreducible(rng, length); break;
+            case 2: mBytes = cipherfixture::randomReducible(rng, length); break;
+            default: // a square, or a multiple of x: gcd > 1 for many values
+                mBytes = cipherfixture::randomReducible(rng, length);
+                mBytes.back() = 0;
+                break;
+            }
+            const Packed m = fromBytes(mBytes);
+            const Packed a = segmentValue(rng, length, m);
+            reference::Bytes x, y;
+            reference::Evklid(toBytes(a, length), mBytes, x, y);
+            const Packed expected = fromBytes(x);
+            for (const auto &[name, routines] : kernels) {
+                Packed got{};
+                if (length <= 63)
+                    got[0] = routines.word(a[0], m[0]);
+                else
+                    routines.wide(a.data(), m.data(), got.data());
+                if (got != expected)
+                    QFAIL(qPrintable(QStringLiteral("%1: length %2, m %3, a %4")
+                                         .arg(name)
+                                         .arg(length)
+                                         .arg(QString::fromStdString(reference::toText(mBytes)))
+                                         .arg(QString::fromStdString(reference::toText(toBytes(a, length))))));
+            }
+        }
+    }
+}
+
+// Hand-checked: x^-1 mod x^4+x+1 is x^3+1; 1 is its own inverse; 0 maps to 0; with the reducible
+// x^4+x^2 = x^2(x+1)^2 and a = x, gcd is x and the Bezout coefficient is 1 (1*x + 0*m... reduced by
+// Evklid to 1 since m mod x = 0).
+void TestSegmentInverse::knownInverses()
+{
+    for (const Routines &routines : {portableRoutines(), bestRoutines()}) {
+        QCOMPARE(routines.word(0b10, 0b10011), Word{0b1001});
+        QCOMPARE(routines.word(0b1, 0b10011), Word{1});
+        QCOMPARE(routines.word(0, 0b10011), Word{0});
+        QCOMPARE(routines.word(0b10, 0b10100), Word{1});
+
+        // x^-1 mod x^240+x^8+x^5+x^3+1 is x^239+x^7+x^4+x^2.
+        const Packed m{0b100101001, 0, 0, Word{1} << 48};
+        const Packed a{0b10, 0, 0, 0};
+        Packed x{};
+        routines.wide(a.data(), m.data(), x.data());
+        QVERIFY(x == (Packed{0b10010100, 0, 0, Word{1} << 47}));
+        const Packed zero{};
+        routines.wide(zero.data(), m.data(), x.data());
+        QVERIFY(x == zero);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestSegmentInverse)
+#include "tst_segmentinverse.moc"
