@@ -4,6 +4,8 @@
 
 #include "poly/gf2raw.h"
 
+#include <vector>
+
 namespace tireon::gf2 {
 
 struct KernelTable {
@@ -16,11 +18,17 @@ struct KernelTable {
     void (*clmul)(Word a, Word b, Word &lo, Word &hi);
 };
 
+namespace pclmulBmi2 {
+const KernelTable &kernels();
+}
 namespace pclmul {
 const KernelTable &kernels();
 }
 namespace portable {
 const KernelTable &kernels();
 }
+
+// Every kernel table this processor can run, the fastest first; the first is the one in use.
+std::vector<const KernelTable *> availableKernels();
 
 } // namespace tireon::gf2

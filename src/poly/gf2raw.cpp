@@ -9,23 +9,28 @@ namespace tireon::gf2 {
 
 namespace {
 
-const KernelTable &selectKernels()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("pclmul"))
-        return pclmul::kernels();
-#endif
-    return portable::kernels();
-}
-
 const KernelTable &active()
 {
-    static const KernelTable &table = selectKernels();
+    static const KernelTable &table = *availableKernels().front();
     return table;
 }
 
 } // namespace
+
+std::vector<const KernelTable *> availableKernels()
+{
+    std::vector<const KernelTable *> tables;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    const bool pclmul = __builtin_cpu_supports("pclmul");
+    if (pclmul && __builtin_cpu_supports("bmi2"))
+        tables.push_back(&pclmulBmi2::kernels());
+    if (pclmul)
+        tables.push_back(&pclmul::kernels());
+#endif
+    tables.push_back(&portable::kernels());
+    return tables;
+}
 
 bool usesPclmul() { return &active() != &portable::kernels(); }
 

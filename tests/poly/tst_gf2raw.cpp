@@ -1,5 +1,6 @@
 // The packed layer against the reference model (exact Bezout coefficients) and NTL (inverses,
-// irreducibility), for both the PCLMULQDQ and the portable kernels.
+// irreducibility), for every kernel table the processor can run (PCLMULQDQ with and without BMI2, and
+// the portable one).
 
 #include "poly/gf2kernels.h"
 #include "poly/gf2raw.h"
@@ -17,13 +18,8 @@ using polytest::Poly;
 
 namespace {
 
-std::vector<const KernelTable *> kernelTables()
-{
-    std::vector<const KernelTable *> tables{&portable::kernels()};
-    if (usesPclmul())
-        tables.push_back(&pclmul::kernels());
-    return tables;
-}
+// Every kernel table the processor can run (the portable one always among them).
+std::vector<const KernelTable *> kernelTables() { return availableKernels(); }
 
 // The reference Bezout coefficient x of a in x*a + y*b = gcd(a, b), packed.
 Poly referenceX(const Poly &a, const Poly &b, int words, Poly *y = nullptr)
