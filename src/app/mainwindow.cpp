@@ -59,6 +59,10 @@ MainWindow::MainWindow(QWidget *parent)
     chainingOn = true;
     generatePolynomials = true;
 
+    // One round with a generated polynomial, then its temporary key.
+    on_spinBox_valueChanged(1);
+    on_plainTextEdit_2_textChanged();
+
     ui->tabWidget->setFixedHeight(roundTabsBaseHeight);
     ui->tabWidget->setTabPosition(QTabWidget::South);
 
@@ -68,6 +72,9 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The tab widget reports tab changes while the window's children are torn
+    // down, after the round pages' bookkeeping is gone.
+    disconnect(ui->tabWidget, nullptr, this, nullptr);
     scene.reset();
     // The worker may be inside a job: its slot returns first, then the thread's
     // event loop ends. Only then are the worker and the key it reads freed.

@@ -5,9 +5,15 @@
 #include <QMutex>
 #include <QPalette>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
+#include <vector>
+
+#include "config/configkey.h"
+#include "config/roundpage.h"
+#include "criteria/progresshooks.h"
 
 class ConvertThread;
 class FileDialogs;
@@ -16,6 +22,11 @@ class QProgressBar;
 class QThread;
 class SupportWindow;
 class Ui_MainWindow;
+
+namespace tireon::criteria {
+struct BalanceResult;
+struct ScatterResult;
+} // namespace tireon::criteria
 
 // The main window owns every piece of state of a run: the form, the key, the
 // chaining state, the worker thread and the re-entrancy guards. Its slots are
@@ -34,6 +45,43 @@ public:
     // Set by main(); the progress dialog of long computations on the GUI thread.
     SupportWindow *supportWindow = nullptr;
 
+    // The configuration key's round pages. All work on the round of the
+    // current tab (currentRound).
+    QWidget *CreatePage(int round);
+    void updatePage(int segments);
+    void updateZameny();
+    void updateNomer();
+    void ZamenaSegmentGen(int segments);
+    // Key loading: the current round's page gets these segments and texts as
+    // saved (lengths clamped to their boxes' range), with no polynomial search
+    // when generatePolynomials is false.
+    void loadSegmentation(const std::vector<int> &lengths, const QStringList &polynomials);
+    void updateRayndKey();
+    // The value of the current round's segment-count box.
+    int currentSegmentCountBoxValue() const;
+    // Every round's lengths add up to 240 (its balance label reads "Балансировка: 0").
+    bool isKeyBalanced() const;
+    const tireon::config::ConfigKey &configurationKey() const { return configKey; }
+
+public slots:
+    void on_tabWidget_currentChanged(int index);
+
+private slots:
+    void testK1(QString text);
+    void testK2(QString text);
+    void on_spinBox_valueChanged(int arg1);
+    void on_plainTextEdit_2_textChanged();
+    void on_pushButton_8_clicked();
+    void on_pushButton_9_clicked();
+    void on_pushButton_10_clicked();
+    void on_spinBox_3_valueChanged(int arg1);
+    void on_spinBox_4_valueChanged(int arg1);
+    void on_spinBox_5_valueChanged(int arg1);
+    void on_spinBox_7_valueChanged(int arg1);
+    void on_pushButton_3_clicked();
+    void on_spinBox_8_valueChanged(int arg1);
+    void on_spinBox_9_valueChanged(int arg1);
+
 private slots:
     // Polynomial calculator (src/calculator).
     void on_pushButton_2_clicked();
@@ -50,6 +98,25 @@ private:
     friend struct MainWindowProbe; // white-box access for the tests
 
     void adjustLayout();
+
+    // Configuration key helpers (src/config).
+    void addRound(int round);
+    void removeRound(int round);
+    void fitRoundPage(int extraHeight);
+    void fillPolynomial(int round, int segment);
+    void showPolynomialText(int round, int segment);
+    void showBalance(int round);
+    void generateTemporaryKey();
+    int keyBitCount() const { return static_cast<int>(keyBits.size()); }
+    void mirrorCountParameters();
+    void mirrorShareParameters();
+    tireon::config::GenerationParameters generationParameters() const;
+
+    // Criteria display (src/criteria): the verdicts, list items and picture of
+    // the statistics page, with the progress dialog during a file test.
+    void showCriterion1(const tireon::criteria::BalanceResult &result);
+    void showCriterion2(const tireon::criteria::ScatterResult &result);
+    tireon::criteria::ProgressHooks fileTestProgress();
 
     std::unique_ptr<Ui_MainWindow> ui;
 
@@ -97,4 +164,9 @@ private:
     std::array<bool, 240> chainRegister{};
 
     std::unique_ptr<FileDialogs> fileDialogs;
+
+    // The temporary key as bits (at least 240 once its editor's handler ran).
+    std::vector<bool> keyBits;
+    tireon::config::ConfigKey configKey;
+    std::vector<RoundPage> roundPages; // one per tab of tabWidget
 };

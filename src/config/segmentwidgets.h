@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+class MainWindow;
+class QKeyEvent;
+
+// The editing widgets of a round page. Each reaches the main window through
+// mainWindow, which the page builders set only after the widget's first value
+// or text, so that setting it does not call back; while it is null the widget's
+// slot does nothing.
+
+// Segment count of the round: a new value rebuilds the page.
+class ComboSegment : public QSpinBox
+{
+    Q_OBJECT
+public:
+    explicit ComboSegment(QWidget *parent = nullptr);
+    MainWindow *mainWindow = nullptr;
+
+private slots:
+    void redacktirovanieSegmentov(int value);
+};
+
+// Length of one segment: a new value regenerates the round's polynomials.
+class SpinSegment : public QSpinBox
+{
+    Q_OBJECT
+public:
+    explicit SpinSegment(QWidget *parent = nullptr);
+    MainWindow *mainWindow = nullptr;
+
+private slots:
+    void redacktirovanieSegmentov(int value);
+};
+
+// Polynomial text of one segment; only the digits 0 and 1 can be typed or
+// pasted.
+class SpinSegmentN : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit SpinSegmentN(QWidget *parent = nullptr);
+    MainWindow *mainWindow = nullptr;
+
+private slots:
+    void redacktirovanieSegmentov(QString text);
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// "Сгенерировать" of a round page: a random segmentation of the current round.
+class KnopkaGenaZ : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit KnopkaGenaZ(QWidget *parent = nullptr);
+    MainWindow *mainWindow = nullptr;
+
+private slots:
+    void Generate(bool checked);
+};
