@@ -1,3 +1,99 @@
 #include "files/convertthread.h"
 
-ConvertThread::ConvertThread(QObject *parent) : QObject(parent) {}
+#include "files/filejob.h"
+
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <utility>
+
+using namespace tireon::files;
+
+namespace {
+
+ByteBlock packBits(const std::array<bool, 240> &bits)
+{
+    ByteBlock bytes{};
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        if (bits[i])
+            bytes[i / 8] |= static_cast<std::uint8_t>(0x80u >> (i % 8));
+    return bytes;
+}
+
+std::array<bool, 240> unpackBits(const ByteBlock &bytes)
+{
+    std::array<bool, 240> bits{};
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        bits[i] = (bytes[i / 8] >> (7 - i % 8)) & 1u;
+    return bits;
+}
+
+} // namespace
+
+ConvertThread::ConvertThread(QObject *parent) : QObject(parent), chunkBytes_(kDefaultChunkBytes) {}
+
+void ConvertThread::prepare(std::shared_ptr<const tireon::CompiledKey> key, bool chaining,
+                            const std::array<bool, 240> &chainVector)
+{
+    prepare(key ? codecFor(std::move(key)) : nullptr, chaining, chainVector);
+}
+
+void ConvertThread::prepare(std::shared_ptr<const BlockCodec> codec, bool chaining,
+                            const std::array<bool, 240> &chainVector)
+{
+    QMutexLocker lock(&mutex_);
+    prepared_ = Prepared{std::move(codec), chaining, packBits(chainVector)};
+}
+
+std::array<bool, 240> ConvertThread::lastChainRegister() const
+{
+    QMutexLocker lock(&mutex_);
+    return unpackBits(lastChainRegister_);
+}
+
+void ConvertThread::setChunkBytes(qint64 bytes)
+{
+    QMutexLocker lock(&mutex_);
+    chunkBytes_ = std::max<qint64>(tireon::kBlockBytes, bytes / tireon::kBlockBytes * tireon::kBlockBytes);
+}
+
+ConvertThread::Prepared ConvertThread::takePrepared()
+{
+    QMutexLocker lock(&mutex_);
+    return std::exchange(prepared_, Prepared{});
+}
+
+void ConvertThread::file_shifr(QString path)
+{
+    runJob(path, true);
+}
+
+void ConvertThread::file_rasshifr(QString path)
+{
+    runJob(path, false);
+}
+
+void ConvertThread::runJob(const QString &path, bool encrypt)
+{
+    const Direction direction = encrypt ? Direction::Encrypt : Direction::Decrypt;
+    Prepared prepared = takePrepared();
+
+    JobSettings settings;
+    settings.codec = std::move(prepared.codec);
+    settings.chaining = prepared.chaining;
+    settings.chainVector = prepared.chainVector;
+    {
+        QMutexLocker lock(&mutex_);
+        settings.chunkBytes = chunkBytes_;
+    }
+    settings.abort = &abortRequested;
+    const QString text = progressText(direction);
+    settings.progress = [this, &text](int percent) { emit setProgressBar(percent, text); };
+
+    const JobResult result = encrypt ? encryptFile(path, settings) : decryptFile(path, settings);
+    if (settings.chaining) {
+        QMutexLocker lock(&mutex_);
+        lastChainRegister_ = result.chainRegister;
+    }
+    emit file_exit(jobMessage(result.status, direction));
+}

@@ -1,28 +1,70 @@
 #pragma once
 
+#include "files/blockcodec.h"
+
+#include <QMutex>
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <atomic>
+#include <memory>
 
 class MainWindow;
 
+namespace tireon {
+class CompiledKey;
+}
+
 // The worker that runs file jobs in its own thread. It lives for the whole run;
 // the main window moves it to the worker thread and talks to it only through
-// queued signals and the atomic abort flag.
+// queued signals, prepare() and the atomic abort flag.
 class ConvertThread : public QObject
 {
     Q_OBJECT
 public:
     explicit ConvertThread(QObject *parent = nullptr);
 
+    // Called by the GUI thread right before it emits file_shifr or file_rasshifr: the key and chaining
+    // state the next job works on. The job takes them once at its start, so nothing the GUI changes
+    // afterwards reaches a running job; a job started without them ends with an error.
+    void prepare(std::shared_ptr<const tireon::CompiledKey> key, bool chaining,
+                 const std::array<bool, 240> &chainVector);
+    void prepare(std::shared_ptr<const tireon::files::BlockCodec> codec, bool chaining,
+                 const std::array<bool, 240> &chainVector);
+
+    // The chaining register as the last job left it: its last ciphertext block (chaining on only).
+    std::array<bool, 240> lastChainRegister() const;
+
+    // Bytes per chunk, a positive multiple of 30; tests lower it to get many chunks from small files.
+    void setChunkBytes(qint64 bytes);
+
     // Set by the GUI thread to ask the running job to stop; polled once per chunk.
     std::atomic<bool> abortRequested{false};
     // The window that owns this worker; set once after the move to the thread.
     MainWindow *mainWindow = nullptr;
 
+public slots:
+    void file_shifr(QString path);
+    void file_rasshifr(QString path);
+
 signals:
     void setProgressBar(int value, QString text);
     void file_exit(QString message);
     void resultTestFile(QString result);
+
+private:
+    struct Prepared
+    {
+        std::shared_ptr<const tireon::files::BlockCodec> codec;
+        bool chaining = false;
+        tireon::files::ByteBlock chainVector{};
+    };
+    Prepared takePrepared();
+    void runJob(const QString &path, bool encrypt);
+
+    mutable QMutex mutex_;
+    Prepared prepared_;
+    tireon::files::ByteBlock lastChainRegister_{};
+    qint64 chunkBytes_;
 };

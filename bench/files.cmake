@@ -1,0 +1,3 @@
+tireon_add_bench(bench_files core ${CMAKE_CURRENT_LIST_DIR}/bench_files.cpp
+                 ${PROJECT_SOURCE_DIR}/tests/files/testkeys.cpp)
+target_link_libraries(bench_files PRIVATE ${NTL_LIBRARY} ${GMP_LIBRARY})

@@ -1,0 +1,49 @@
+#include "files/blockcodec.h"
+
+#include "cipher/block.h"
+#include "cipher/compiledkey.h"
+
+namespace tireon::files {
+
+namespace {
+
+class CompiledKeyCodec : public BlockCodec
+{
+public:
+    explicit CompiledKeyCodec(std::shared_ptr<const CompiledKey> key) : key_(std::move(key)) {}
+
+    void encrypt(std::uint8_t *blocks, std::size_t count, ByteBlock *chain) const override
+    {
+        if (!chain) {
+            key_->encryptBytes(blocks, count * kBlockSize, nullptr);
+            return;
+        }
+        Block reg = blockFromBytes(chain->data());
+        key_->encryptBytes(blocks, count * kBlockSize, &reg);
+        blockToBytes(reg, chain->data());
+    }
+
+    void decrypt(std::uint8_t *blocks, std::size_t count, const ByteBlock *previous) const override
+    {
+        if (!previous) {
+            key_->decryptBytes(blocks, count * kBlockSize, nullptr);
+            return;
+        }
+        Block reg = blockFromBytes(previous->data());
+        key_->decryptBytes(blocks, count * kBlockSize, &reg);
+    }
+
+private:
+    std::shared_ptr<const CompiledKey> key_;
+};
+
+} // namespace
+
+std::shared_ptr<const BlockCodec> codecFor(std::shared_ptr<const CompiledKey> key)
+{
+    if (!key)
+        return nullptr;
+    return std::make_shared<CompiledKeyCodec>(std::move(key));
+}
+
+} // namespace tireon::files

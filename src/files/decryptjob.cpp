@@ -1,0 +1,123 @@
+#include "files/chunkcipher.h"
+#include "files/filejob.h"
+#include "files/jobio.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace tireon::files {
+
+using detail::readExactly;
+using detail::writeAll;
+
+namespace {
+
+void decryptInPlace(ChunkCipher &cipher, QByteArray &bytes, int from)
+{
+    cipher.decrypt(reinterpret_cast<std::uint8_t *>(bytes.data()) + from,
+                   static_cast<std::size_t>(bytes.size() - from));
+}
+
+} // namespace
+
+JobResult decryptStream(QIODevice &in, qint64 size, const OutputOpener &openOutput, const JobSettings &settings)
+{
+    JobResult result;
+    if (!settings.codec) {
+        result.status = JobStatus::NoKey;
+        return result;
+    }
+    if (size % kBlockBytes != 0) {
+        result.status = JobStatus::SizeNotMultiple;
+        return result;
+    }
+    const qint64 vectorBytes = settings.chaining ? kBlockBytes : 0;
+    if (size - vectorBytes < kBlockBytes) {
+        result.status = JobStatus::TooShort;
+        return result;
+    }
+
+    ByteBlock vector{};
+    if (settings.chaining && !readExactly(in, reinterpret_cast<char *>(vector.data()), kBlockBytes)) {
+        result.status = JobStatus::ReadError;
+        return result;
+    }
+    ChunkCipher cipher(*settings.codec, settings.chaining, vector, settings.twoThreads);
+    const auto finish = [&](JobStatus status) {
+        result.status = status;
+        result.chainRegister = cipher.chainRegister();
+        return result;
+    };
+
+    // The header is read from memory: at most the first portion plus the blocks of a long extension.
+    qint64 left = size - vectorBytes;
+    QByteArray head;
+    const qint64 firstPortion = std::min<qint64>(left, kFirstPortionBytes);
+    if (!readExactly(in, head, firstPortion))
+        return finish(JobStatus::ReadError);
+    decryptInPlace(cipher, head, 0);
+    left -= firstPortion;
+
+    StoredHeader header = readStoredHeader(head, left);
+    if (header.status == StoredHeader::Status::NeedsMore) {
+        const qint64 missing = header.payloadOffset - head.size();
+        const qint64 more = (missing + kBlockBytes - 1) / kBlockBytes * kBlockBytes;
+        const int from = head.size();
+        if (!readExactly(in, head, more))
+            return finish(JobStatus::ReadError);
+        decryptInPlace(cipher, head, from);
+        left -= more;
+        header = readStoredHeader(head, left);
+    }
+    if (header.status != StoredHeader::Status::Complete)
+        return finish(JobStatus::Damaged);
+
+    QIODevice *out = openOutput(header.extension);
+    if (!out)
+        return finish(JobStatus::WriteError);
+    if (!writeAll(*out, head.constData() + header.payloadOffset, head.size() - header.payloadOffset))
+        return finish(JobStatus::WriteError);
+
+    detail::ChunkLoop loop(settings, size);
+    return finish(
+        loop.run(in, *out, left, [&cipher](std::uint8_t *bytes, std::size_t count) { cipher.decrypt(bytes, count); }));
+}
+
+JobResult decryptFile(const QString &path, const JobSettings &settings)
+{
+    JobResult result;
+    if (!settings.codec) {
+        result.status = JobStatus::NoKey;
+        return result;
+    }
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        result.status = JobStatus::ReadError;
+        return result;
+    }
+
+    // Written straight under a temporary name beside the final one: the intermediate name (which may be
+    // the input itself or someone else's file) is never created.
+    std::unique_ptr<QSaveFile> output;
+    const OutputOpener openOutput = [&](const QString &storedExtension) -> QIODevice * {
+        output = std::make_unique<QSaveFile>(decryptedPath(path, storedExtension));
+        if (!output->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return nullptr;
+        return output.get();
+    };
+    result = decryptStream(input, input.size(), openOutput, settings);
+    input.close();
+    if (!output)
+        return result;
+    if (result.status != JobStatus::Done) {
+        output->cancelWriting();
+        return result;
+    }
+    if (!output->commit())
+        result.status = JobStatus::WriteError;
+    return result;
+}
+
+} // namespace tireon::files

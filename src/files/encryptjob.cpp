@@ -1,0 +1,99 @@
+#include "files/chunkcipher.h"
+#include "files/filejob.h"
+#include "files/jobio.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace tireon::files {
+
+using detail::readExactly;
+using detail::writeAll;
+
+JobResult encryptStream(QIODevice &in, qint64 size, const QString &extension, QIODevice &out,
+                        const JobSettings &settings)
+{
+    JobResult result;
+    if (!settings.codec) {
+        result.status = JobStatus::NoKey;
+        return result;
+    }
+    ChunkCipher cipher(*settings.codec, settings.chaining, settings.chainVector, settings.twoThreads);
+    const auto finish = [&](JobStatus status) {
+        result.status = status;
+        result.chainRegister = cipher.chainRegister();
+        return result;
+    };
+
+    if (settings.chaining && !writeAll(out, reinterpret_cast<const char *>(settings.chainVector.data()), kBlockBytes))
+        return finish(JobStatus::WriteError);
+
+    const QByteArray header = headerBytes(extension);
+    const qint64 m = header.size();
+    const FirstBlockLayout layout = firstBlockLayout(m + size);
+    const qint64 r = layout.dataBytes;
+
+    // The first r bytes of P ride in the normalization block.
+    QByteArray firstData = header.left(static_cast<int>(std::min(r, m)));
+    qint64 fileBytesUsed = 0;
+    if (r > m) {
+        fileBytesUsed = r - m;
+        if (!readExactly(in, firstData, fileBytesUsed))
+            return finish(JobStatus::ReadError);
+    }
+    ByteBlock first = detail::normalizationBlock(firstData, layout.fillerBits, settings.random);
+    cipher.encrypt(first.data(), first.size());
+    if (!writeAll(out, reinterpret_cast<const char *>(first.data()), kBlockBytes))
+        return finish(JobStatus::WriteError);
+
+    // A header longer than r continues in whole blocks, topped up with the file's first bytes.
+    if (r < m) {
+        QByteArray rest = header.mid(static_cast<int>(r));
+        const qint64 topUp = (kBlockBytes - (m - r) % kBlockBytes) % kBlockBytes;
+        if (!readExactly(in, rest, topUp))
+            return finish(JobStatus::ReadError);
+        fileBytesUsed = topUp;
+        cipher.encrypt(reinterpret_cast<std::uint8_t *>(rest.data()), static_cast<std::size_t>(rest.size()));
+        if (!writeAll(out, rest))
+            return finish(JobStatus::WriteError);
+    }
+
+    detail::ChunkLoop loop(settings, size);
+    return finish(loop.run(in, out, size - fileBytesUsed,
+                           [&cipher](std::uint8_t *bytes, std::size_t count) { cipher.encrypt(bytes, count); }));
+}
+
+JobResult encryptFile(const QString &path, const JobSettings &settings)
+{
+    JobResult result;
+    if (!settings.codec) {
+        result.status = JobStatus::NoKey;
+        return result;
+    }
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        result.status = JobStatus::ReadError;
+        return result;
+    }
+    // The job encrypts the size it sees now; a file that shrinks meanwhile fails as a short read.
+    const qint64 size = input.size();
+
+    QSaveFile output(encryptedPath(path));
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        result.status = JobStatus::WriteError;
+        return result;
+    }
+    result = encryptStream(input, size, fileExtension(path), output, settings);
+    input.close();
+    if (result.status != JobStatus::Done) {
+        output.cancelWriting();
+        return result;
+    }
+    if (!output.commit())
+        result.status = JobStatus::WriteError;
+    return result;
+}
+
+} // namespace tireon::files

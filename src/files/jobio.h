@@ -1,0 +1,45 @@
+#pragma once
+
+// Pieces shared by the two jobs; internal to the folder.
+
+#include "files/filejob.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+class QIODevice;
+
+namespace tireon::files::detail {
+
+// False when the device ends or fails before `count` bytes: a short file is a read error too.
+bool readExactly(QIODevice &in, char *into, qint64 count);
+bool readExactly(QIODevice &in, QByteArray &into, qint64 count);
+bool writeAll(QIODevice &out, const char *bytes, qint64 count);
+inline bool writeAll(QIODevice &out, const QByteArray &bytes)
+{
+    return writeAll(out, bytes.constData(), bytes.size());
+}
+
+// The plaintext of a normalization block: the count byte, `fillerBits` random bits, then `data`, which
+// holds exactly the (232 - fillerBits) / 8 bytes that fit.
+ByteBlock normalizationBlock(const QByteArray &data, int fillerBits, RandomSource *random);
+
+// Sends the whole percent done when it grows, and answers whether the job should stop.
+class ChunkLoop
+{
+public:
+    ChunkLoop(const JobSettings &settings, qint64 totalBytes);
+
+    // Reads, transforms and writes `left` bytes in chunks. `transform` gets whole blocks.
+    JobStatus run(QIODevice &in, QIODevice &out, qint64 left,
+                  const std::function<void(std::uint8_t *, std::size_t)> &transform);
+
+private:
+    const JobSettings &settings_;
+    const qint64 totalBytes_;
+    int lastPercent_ = -1;
+    std::vector<std::uint8_t> buffer_;
+};
+
+} // namespace tireon::files::detail

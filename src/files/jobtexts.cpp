@@ -1,0 +1,35 @@
+#include "files/filejob.h"
+
+namespace tireon::files {
+
+QString jobMessage(JobStatus status, Direction direction)
+{
+    switch (status) {
+    case JobStatus::Done:
+        return direction == Direction::Encrypt ? QStringLiteral("Шифрование завершено!")
+                                               : QStringLiteral("Расшифрование завершено!");
+    case JobStatus::ReadError:
+        return QStringLiteral("Ошибка чтения!");
+    case JobStatus::WriteError:
+        return QStringLiteral("Ошибка записи!");
+    case JobStatus::Aborted:
+        return QStringLiteral("Прервано!");
+    case JobStatus::SizeNotMultiple:
+        return QStringLiteral("Размер должен быть кратен 30!");
+    case JobStatus::TooShort:
+        return QStringLiteral("Файл слишком короткий!");
+    case JobStatus::Damaged:
+        return QStringLiteral("Файл повреждён или ключ неверен!");
+    case JobStatus::NoKey:
+        return QStringLiteral("Ключ не задан!");
+    }
+    return QString();
+}
+
+QString progressText(Direction direction)
+{
+    return direction == Direction::Encrypt ? QStringLiteral("Шифрование файла...")
+                                           : QStringLiteral("Расшифрование файла...");
+}
+
+} // namespace tireon::files

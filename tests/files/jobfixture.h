@@ -1,0 +1,60 @@
+#pragma once
+
+// Small helpers shared by the file job tests: files in a temporary folder and job settings.
+
+#include "files/filejob.h"
+#include "testkeys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace jobfixture {
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every name in the folder, hidden ones included, sorted: leftovers of a job show up here.
+inline QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+inline tireon::files::ByteBlock vectorFromSeed(std::uint64_t seed)
+{
+    const QByteArray bytes = testkeys::randomBytes(30, seed);
+    tireon::files::ByteBlock vector;
+    std::copy(bytes.cbegin(), bytes.cend(), vector.begin());
+    return vector;
+}
+
+inline tireon::files::JobSettings settings(std::shared_ptr<const tireon::files::BlockCodec> codec, bool chaining,
+                                           qint64 chunkBytes = tireon::files::kDefaultChunkBytes)
+{
+    tireon::files::JobSettings s;
+    s.codec = std::move(codec);
+    s.chaining = chaining;
+    s.chainVector = vectorFromSeed(99);
+    s.chunkBytes = chunkBytes;
+    return s;
+}
+
+// Size of the encryption of `size` bytes from a file with an extension of `extensionUnits` characters.
+inline qint64 encryptedSize(qint64 size, int extensionUnits, bool chaining)
+{
+    const qint64 header = 2 * (extensionUnits == 0 ? 2 : QString::number(extensionUnits).size() + 1 + extensionUnits);
+    const qint64 plain = header + size;
+    return (chaining ? 30 : 0) + 30 + plain - plain % 30;
+}
+
+} // namespace jobfixture

@@ -1,0 +1,51 @@
+#pragma once
+
+// Real keys for the file tests and the bench, and helpers around them.
+
+#include "cipher/randomsource.h"
+#include "files/blockcodec.h"
+
+#include <QByteArray>
+
+#include <memory>
+#include <random>
+
+namespace tireon {
+class CompiledKey;
+}
+
+namespace testkeys {
+
+// One round, one 240-bit segment with a random irreducible polynomial: the key the window starts with.
+std::shared_ptr<const tireon::CompiledKey> startupKey(unsigned seed = 1);
+// `rounds` rounds, each cut into random segments (at most `maxSegments`, all of length >= 2) with
+// irreducible polynomials.
+std::shared_ptr<const tireon::CompiledKey> generatedKey(int rounds, unsigned seed, int maxSegments = 40);
+// `rounds` rounds with segment counts drawn as the window's key generation draws them by default: 70 % of
+// the rounds 1 to 19 segments, 25 % 20 to 39, 5 % 40 to 80.
+std::shared_ptr<const tireon::CompiledKey> defaultGenerationKey(int rounds, unsigned seed);
+
+std::shared_ptr<const tireon::files::BlockCodec> startupCodec();
+
+// A codec that leaves every block as it is: the file then shows its layout in the clear.
+class IdentityCodec : public tireon::files::BlockCodec
+{
+public:
+    void encrypt(std::uint8_t *blocks, std::size_t count, tireon::files::ByteBlock *chain) const override;
+    void decrypt(std::uint8_t *, std::size_t, const tireon::files::ByteBlock *) const override {}
+};
+
+// Repeatable draws for filler bits and markers.
+class SeededRandom : public tireon::RandomSource
+{
+public:
+    explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
+    std::uint64_t draw() override { return engine_(); }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+QByteArray randomBytes(qint64 size, std::uint64_t seed);
+
+} // namespace testkeys
