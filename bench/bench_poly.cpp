@@ -22,7 +22,8 @@ namespace {
 constexpr std::size_t poolSize = 65536;
 constexpr std::size_t moduliCount = 256;
 
-struct InversePool {
+struct InversePool
+{
     int words = 0;
     std::vector<Poly> moduli, elements;
     std::vector<NTL::GF2X> ntlModuli, ntlElements;
@@ -92,7 +93,8 @@ BENCHMARK(BM_Inverse_Tireon)->Arg(16)->Arg(64)->Arg(128)->Arg(240)->Arg(1024);
 BENCHMARK(BM_Inverse_Ntl)->Arg(16)->Arg(64)->Arg(128)->Arg(240)->Arg(1024);
 
 // Degree-240 polynomials with constant term 1 (as every search candidate), a few percent irreducible.
-struct TestPool {
+struct TestPool
+{
     std::vector<Poly> polys;
     std::vector<NTL::GF2X> ntl;
 };

@@ -15,7 +15,10 @@ const char reducibleStyle[] = "background-color: rgba(255, 0, 0, 135)";
 const char irreducibleStyle[] = "background-color: rgba(50, 200, 78, 135)";
 const char16_t lengthMessage[] = u"Количество бит должно быть равным!";
 
-bool countsAsOne(QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); }
+bool countsAsOne(QChar c)
+{
+    return c >= QLatin1Char('1') && c <= QLatin1Char('9');
+}
 
 std::vector<bool> readBits(const QString &text)
 {
@@ -57,9 +60,18 @@ QString bitsText(const std::vector<bool> &bits)
 
 } // namespace
 
-QString lengthMismatchMessage() { return QString::fromUtf16(lengthMessage); }
-QString verdictText(bool reducible) { return QString::fromUtf16(reducible ? reducibleText : irreducibleText); }
-QString verdictStyleSheet(bool reducible) { return QString::fromLatin1(reducible ? reducibleStyle : irreducibleStyle); }
+QString lengthMismatchMessage()
+{
+    return QString::fromUtf16(lengthMessage);
+}
+QString verdictText(bool reducible)
+{
+    return QString::fromUtf16(reducible ? reducibleText : irreducibleText);
+}
+QString verdictStyleSheet(bool reducible)
+{
+    return QString::fromLatin1(reducible ? reducibleStyle : irreducibleStyle);
+}
 
 QString polynomialText(const PolinomM2 &p)
 {

@@ -23,7 +23,8 @@ QString addText(const QString &a, const QString &b);
 QString subtractText(const QString &a, const QString &b);
 QString lengthMismatchMessage();
 
-struct Verdict {
+struct Verdict
+{
     bool reducible = true;
     QString matrixText; // the reduced Berlekamp matrix, one line per row, each ending in a line feed
 };
@@ -33,10 +34,11 @@ struct Verdict {
 // x and x + 1 are then irreducible, constants and the empty text are not.
 Verdict testText(const QString &text);
 
-struct SearchResult {
+struct SearchResult
+{
     QString polynomials; // one per line, no line feed after the last
     bool reducible = true;
-    QString matrixText;  // of the last search
+    QString matrixText; // of the last search
 };
 
 // `count` searches of `attempts` candidates each for polynomials of n coefficients (degree n - 1), one

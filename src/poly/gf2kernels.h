@@ -8,7 +8,8 @@
 
 namespace tireon::gf2 {
 
-struct KernelTable {
+struct KernelTable
+{
     // invModSmall[w] handles w words, 1 <= w <= 4.
     void (*invModSmall[5])(const Word *a, const Word *m, Word *x);
     void (*extendedEuclid)(const Word *a, const Word *b, int words, Word *g, Word *x, Word *y);

@@ -30,10 +30,16 @@ inline void clmul(Word a, Word b, Word &lo, Word &hi)
     hi = high ^ (mid >> 32);
 }
 
-inline int highBit(Word w) { return 63 - __builtin_clzll(w); }
+inline int highBit(Word w)
+{
+    return 63 - __builtin_clzll(w);
+}
 
 #include "poly/gf2kernels.inc"
 
-const KernelTable &kernels() { return makeTable(); }
+const KernelTable &kernels()
+{
+    return makeTable();
+}
 
 } // namespace tireon::gf2::portable

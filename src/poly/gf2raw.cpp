@@ -32,9 +32,15 @@ std::vector<const KernelTable *> availableKernels()
     return tables;
 }
 
-bool usesPclmul() { return &active() != &portable::kernels(); }
+bool usesPclmul()
+{
+    return &active() != &portable::kernels();
+}
 
-void invModSmall(const Word *a, const Word *m, Word *x, int words) { active().invModSmall[words](a, m, x); }
+void invModSmall(const Word *a, const Word *m, Word *x, int words)
+{
+    active().invModSmall[words](a, m, x);
+}
 
 void extendedEuclid(const Word *a, const Word *b, int words, Word *g, Word *x, Word *y)
 {
@@ -45,11 +51,15 @@ void extendedEuclid(const Word *a, const Word *b, int words, Word *g, Word *x, W
     }
 }
 
-void gcd(const Word *a, const Word *b, int words, Word *g) { active().gcd(a, b, words, g); }
+void gcd(const Word *a, const Word *b, int words, Word *g)
+{
+    active().gcd(a, b, words, g);
+}
 
-void multiply(const Word *a, const Word *b, int words, Word *r) { active().multiply(a, b, words, r); }
-
-void clmul64(Word a, Word b, Word &lo, Word &hi) { active().clmul(a, b, lo, hi); }
+void multiply(const Word *a, const Word *b, int words, Word *r)
+{
+    active().multiply(a, b, words, r);
+}
 
 int degree(const Word *p, int words)
 {
@@ -60,7 +70,10 @@ int degree(const Word *p, int words)
     return -1;
 }
 
-bool isIrreducible(const Word *f, int words) { return active().isIrreducible(f, words); }
+bool isIrreducible(const Word *f, int words)
+{
+    return active().isIrreducible(f, words);
+}
 
 bool isSquareFree(const Word *f, int words)
 {
@@ -126,26 +139,6 @@ Poly multiply(const Poly &a, const Poly &b)
     const int w = commonWidth(aw, bw);
     Poly r(2 * static_cast<std::size_t>(w));
     active().multiply(aw.data(), bw.data(), w, r.data());
-    return trimmed(std::move(r));
-}
-
-Poly remainder(const Poly &a, const Poly &m)
-{
-    Poly r = trimmed(a);
-    const int dm = degree(m);
-    if (dm < 0)
-        return r;
-    for (int i = degree(r); i >= dm; --i) {
-        if (!bit(r.data(), static_cast<unsigned>(i)))
-            continue;
-        // r ^= m << (i - dm), word-wise
-        const int shift = i - dm, ws = shift >> 6, bs = shift & 63;
-        for (std::size_t k = 0; k < m.size() && k + ws < r.size(); ++k) {
-            r[k + ws] ^= m[k] << bs;
-            if (bs && k + ws + 1 < r.size())
-                r[k + ws + 1] ^= m[k] >> (64 - bs);
-        }
-    }
     return trimmed(std::move(r));
 }
 

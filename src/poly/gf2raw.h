@@ -5,8 +5,8 @@
 // A polynomial of `words` 64-bit words is packed little-endian by power: bit i of word i / 64 is the
 // coefficient of x^i. Every routine here works on caller-owned buffers of a stated width; unless a
 // comment says otherwise, outputs must not alias inputs, and bits above the stated width are neither
-// read nor written. Carry-less multiplication uses PCLMULQDQ when the processor has it (chosen once at
-// run time) and a portable table method otherwise; both give identical results.
+// read nor written. The kernels use PCLMULQDQ (and BMI2 shifts) when the processor has them, chosen once
+// at run time, and a portable table method otherwise; all give identical results.
 //
 // The extended Euclid routines follow the plain remainder sequence: the quotients are those of long
 // division, so the Bezout coefficients are exactly those of the textbook recursion
@@ -36,37 +36,51 @@ void gcd(const Word *a, const Word *b, int words, Word *g);
 // r (2 * words words) = a * b (words words each).
 void multiply(const Word *a, const Word *b, int words, Word *r);
 
-// lo, hi = the 128-bit carry-less product of a and b.
-void clmul64(Word a, Word b, Word &lo, Word &hi);
-
 // Degree of a packed polynomial (-1 for zero).
 int degree(const Word *p, int words);
-inline int degree(const Poly &p) { return degree(p.data(), static_cast<int>(p.size())); }
+inline int degree(const Poly &p)
+{
+    return degree(p.data(), static_cast<int>(p.size()));
+}
 
 // Words needed for a polynomial of degree below `bits`.
-inline int wordsFor(unsigned bits) { return static_cast<int>((bits + 63u) / 64u); }
+inline int wordsFor(unsigned bits)
+{
+    return static_cast<int>((bits + 63u) / 64u);
+}
 
-inline bool bit(const Word *p, unsigned i) { return (p[i >> 6] >> (i & 63u)) & 1u; }
-inline void setBit(Word *p, unsigned i) { p[i >> 6] |= Word{1} << (i & 63u); }
-inline void flipBit(Word *p, unsigned i) { p[i >> 6] ^= Word{1} << (i & 63u); }
-
-// True when the processor offers PCLMULQDQ and the fast kernels are in use.
-bool usesPclmul();
+inline bool bit(const Word *p, unsigned i)
+{
+    return (p[i >> 6] >> (i & 63u)) & 1u;
+}
+inline void setBit(Word *p, unsigned i)
+{
+    p[i >> 6] |= Word{1} << (i & 63u);
+}
+inline void flipBit(Word *p, unsigned i)
+{
+    p[i >> 6] ^= Word{1} << (i & 63u);
+}
 
 // Vector conveniences over the routines above; results are trimmed to their degree (zero is {0}).
 Poly trimmed(Poly p);
 Poly extendedEuclid(const Poly &a, const Poly &b, Poly *y = nullptr, Poly *g = nullptr); // returns x
 Poly gcd(const Poly &a, const Poly &b);
 Poly multiply(const Poly &a, const Poly &b);
-Poly remainder(const Poly &a, const Poly &m); // m non-zero
 
-// Irreducibility of f (exact, any degree >= 1): a few Ben-Or steps catch small factors, Rabin's test
-// decides the rest. A constant or zero polynomial is not irreducible.
+// Irreducibility of f (exact, any degree): Ben-Or's test, which finds small factors first and so
+// rejects most reducible polynomials after a few squarings. Constants and zero are not irreducible.
 bool isIrreducible(const Word *f, int words);
-inline bool isIrreducible(const Poly &f) { return isIrreducible(f.data(), static_cast<int>(f.size())); }
+inline bool isIrreducible(const Poly &f)
+{
+    return isIrreducible(f.data(), static_cast<int>(f.size()));
+}
 
 // True exactly when gcd(f, f') is the polynomial 1, i.e. f is non-zero and has no repeated factor.
 bool isSquareFree(const Word *f, int words);
-inline bool isSquareFree(const Poly &f) { return isSquareFree(f.data(), static_cast<int>(f.size())); }
+inline bool isSquareFree(const Poly &f)
+{
+    return isSquareFree(f.data(), static_cast<int>(f.size()));
+}
 
 } // namespace tireon::gf2

@@ -12,7 +12,10 @@ using tireon::gf2::Word;
 
 namespace {
 
-std::size_t storageWords(unsigned int size) { return static_cast<std::size_t>((size + 63u) / 64u); }
+std::size_t storageWords(unsigned int size)
+{
+    return static_cast<std::size_t>((size + 63u) / 64u);
+}
 
 void clearFrom(Poly &p, unsigned int size)
 {
@@ -98,14 +101,20 @@ void PolinomM2::assignNormalized(Poly words)
     assignValue(std::move(words), d < 0 ? 1u : static_cast<unsigned int>(d) + 1u);
 }
 
-void PolinomM2::setPacked(std::vector<std::uint64_t> words, unsigned int size) { assignValue(std::move(words), size); }
+void PolinomM2::setPacked(std::vector<std::uint64_t> words, unsigned int size)
+{
+    assignValue(std::move(words), size);
+}
 
 bool PolinomM2::isZero() const
 {
     return std::all_of(polinom.begin(), polinom.end(), [](Word w) { return w == 0; });
 }
 
-bool PolinomM2::isNormalized() const { return polinomSize == 1 || getPolinom(0) == 1; }
+bool PolinomM2::isNormalized() const
+{
+    return polinomSize == 1 || getPolinom(0) == 1;
+}
 
 void PolinomM2::movepol(PolinomM2 &src)
 {

@@ -9,7 +9,8 @@
 
 // Built on first read: callers that only want the polynomial (the cipher's key generation runs many
 // searches) never pay for the cubic reduction. Readers on several threads build it once.
-struct PolinomM2::Matrix {
+struct PolinomM2::Matrix
+{
     static std::unique_ptr<Matrix> pending(std::vector<std::uint64_t> f, int degree)
     {
         auto m = std::make_unique<Matrix>();
@@ -30,8 +31,8 @@ struct PolinomM2::Matrix {
         std::call_once(once, [this] {
             if (source.empty())
                 return;
-            reduced = tireon::gf2::BerlekampMatrix::forPolynomial(source.data(), static_cast<int>(source.size()),
-                                                                  degree);
+            reduced =
+                tireon::gf2::BerlekampMatrix::forPolynomial(source.data(), static_cast<int>(source.size()), degree);
             reduced.reduce();
             source.clear();
         });

@@ -78,7 +78,7 @@ bool firstIrreducibleWithin(Poly &p, unsigned int d, unsigned int attempts)
     return false;
 }
 
-// The search step by step, as specified: the square-free filter decides which candidates use up an
+// The search step by step, candidate by candidate: the square-free filter decides which candidates use up an
 // attempt. p is the start with leading coefficient and constant term set. Returns the verdict; p ends
 // on the found polynomial or the candidate after the last one tested, `tested` holds the last tested.
 bool exactSearch(Poly &p, unsigned int d, unsigned int attempts, Poly &tested)

@@ -67,14 +67,24 @@ void TestCalculatorCore::inverse_data()
     QTest::addColumn<QString>("modulus");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("default inputs") << modulus36 << "11010101" << "111011011111001111111010010010101";
-    QTest::newRow("inverse of one") << modulus36 << "1" << "1";
-    QTest::newRow("source of zeros") << modulus36 << "0000" << "0";
-    QTest::newRow("leading zeros of both dropped") << "000" + modulus36 << "0011010101" << "111011011111001111111010010010101";
-    QTest::newRow("not coprime: Bezout coefficient") << "1010" << "110" << "1";
-    QTest::newRow("empty modulus") << "" << "11010101" << "";
-    QTest::newRow("empty source") << modulus36 << "" << "";
-    QTest::newRow("digits 2 to 9 count as 1") << modulus36 << "22010905" << "111011011111001111111010010010101";
+    QTest::newRow("default inputs") << modulus36 << "11010101"
+                                    << "111011011111001111111010010010101";
+    QTest::newRow("inverse of one") << modulus36 << "1"
+                                    << "1";
+    QTest::newRow("source of zeros") << modulus36 << "0000"
+                                     << "0";
+    QTest::newRow("leading zeros of both dropped") << "000" + modulus36 << "0011010101"
+                                                   << "111011011111001111111010010010101";
+    QTest::newRow("not coprime: Bezout coefficient") << "1010"
+                                                     << "110"
+                                                     << "1";
+    QTest::newRow("empty modulus") << ""
+                                   << "11010101"
+                                   << "";
+    QTest::newRow("empty source") << modulus36 << ""
+                                  << "";
+    QTest::newRow("digits 2 to 9 count as 1") << modulus36 << "22010905"
+                                              << "111011011111001111111010010010101";
 }
 
 void TestCalculatorCore::inverse()
@@ -115,13 +125,26 @@ void TestCalculatorCore::addition_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("default inputs") << "01101110" << "11010111" << "01000101";
-    QTest::newRow("carry out of the top is dropped") << "1111" << "0001" << "0000";
-    QTest::newRow("two empty fields") << "" << "" << "";
-    QTest::newRow("different lengths") << "101" << "1010" << lengthMismatchMessage();
-    QTest::newRow("a letter counts as 0") << "1a1" << "001" << "110";
-    QTest::newRow("addend 2 counts as 1") << "2" << "0" << "1";
-    QTest::newRow("space counts as 0") << "1 " << "01" << "11";
+    QTest::newRow("default inputs") << "01101110"
+                                    << "11010111"
+                                    << "01000101";
+    QTest::newRow("carry out of the top is dropped") << "1111"
+                                                     << "0001"
+                                                     << "0000";
+    QTest::newRow("two empty fields") << ""
+                                      << ""
+                                      << "";
+    QTest::newRow("different lengths") << "101"
+                                       << "1010" << lengthMismatchMessage();
+    QTest::newRow("a letter counts as 0") << "1a1"
+                                          << "001"
+                                          << "110";
+    QTest::newRow("addend 2 counts as 1") << "2"
+                                          << "0"
+                                          << "1";
+    QTest::newRow("space counts as 0") << "1 "
+                                       << "01"
+                                       << "11";
 }
 
 void TestCalculatorCore::addition()
@@ -137,13 +160,26 @@ void TestCalculatorCore::subtraction_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("default inputs") << "01101110" << "11010111" << "10010111";
-    QTest::newRow("borrow wraps around") << "0000" << "0001" << "1111";
-    QTest::newRow("two empty fields") << "" << "" << "";
-    QTest::newRow("different lengths") << "101" << "1010" << lengthMismatchMessage();
-    QTest::newRow("subtrahend 2 counts as 0") << "1" << "2" << "1";
-    QTest::newRow("minuend 2 counts as 1") << "2" << "1" << "0";
-    QTest::newRow("a letter in the subtrahend counts as 0") << "100" << "0x1" << "011";
+    QTest::newRow("default inputs") << "01101110"
+                                    << "11010111"
+                                    << "10010111";
+    QTest::newRow("borrow wraps around") << "0000"
+                                         << "0001"
+                                         << "1111";
+    QTest::newRow("two empty fields") << ""
+                                      << ""
+                                      << "";
+    QTest::newRow("different lengths") << "101"
+                                       << "1010" << lengthMismatchMessage();
+    QTest::newRow("subtrahend 2 counts as 0") << "1"
+                                              << "2"
+                                              << "1";
+    QTest::newRow("minuend 2 counts as 1") << "2"
+                                           << "1"
+                                           << "0";
+    QTest::newRow("a letter in the subtrahend counts as 0") << "100"
+                                                            << "0x1"
+                                                            << "011";
 }
 
 void TestCalculatorCore::subtraction()

@@ -93,7 +93,10 @@ inline reference::Bytes randomBytes(std::mt19937_64 &rng, unsigned size, unsigne
     return c;
 }
 
-inline QByteArray text(const reference::Bytes &c) { return QByteArray::fromStdString(reference::toText(c)); }
+inline QByteArray text(const reference::Bytes &c)
+{
+    return QByteArray::fromStdString(reference::toText(c));
+}
 
 // The search's candidate order run with NTL: the same random start, the same successors, the same
 // square-free filter, each attempt decided by IterIrredTest. Returns the verdict (true = nothing found).

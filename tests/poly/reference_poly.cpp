@@ -7,7 +7,10 @@ namespace reference {
 
 namespace {
 
-Bytes zero() { return Bytes{0}; }
+Bytes zero()
+{
+    return Bytes{0};
+}
 
 Bytes cutToFirstOne(const Bytes &c)
 {
@@ -18,7 +21,10 @@ Bytes cutToFirstOne(const Bytes &c)
     return zero();
 }
 
-bool isOne(const Bytes &c) { return c.size() == 1 && c[0] == 1; }
+bool isOne(const Bytes &c)
+{
+    return c.size() == 1 && c[0] == 1;
+}
 
 } // namespace
 
@@ -249,7 +255,10 @@ void reduceMatrix(Matrix &m)
     }
 }
 
-bool lastRowNonZero(const Matrix &m) { return !m.empty() && !isZero(m.back()); }
+bool lastRowNonZero(const Matrix &m)
+{
+    return !m.empty() && !isZero(m.back());
+}
 
 namespace {
 

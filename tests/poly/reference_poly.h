@@ -20,17 +20,18 @@ namespace reference {
 using Bytes = std::vector<std::uint8_t>;
 using Matrix = std::vector<Bytes>;
 
-struct Poly {
+struct Poly
+{
     Bytes c{0};            // coefficients, index 0 = highest power
     bool privodim = false; // verdict of the last search or test
     Matrix matrix;         // reduced Berlekamp matrix of the last search or test
 };
 
-Poly fromText(const std::string &digits);        // every character other than '0' counts as 1, kept as is
+Poly fromText(const std::string &digits); // every character other than '0' counts as 1, kept as is
 std::string toText(const Bytes &c);
 
 bool isZero(const Bytes &c);
-Bytes fromMasBit(const Bytes &bits);              // fromMasBitToPolinomM2
+Bytes fromMasBit(const Bytes &bits); // fromMasBitToPolinomM2
 Bytes minuspol(const Bytes &a, const Bytes &b);
 Bytes ymnojpol(const Bytes &a, const Bytes &b);
 // Division by the zero polynomial leaves the result as it was: `previous` is returned.

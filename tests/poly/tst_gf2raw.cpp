@@ -19,7 +19,10 @@ using polytest::Poly;
 namespace {
 
 // Every kernel table the processor can run (the portable one always among them).
-std::vector<const KernelTable *> kernelTables() { return availableKernels(); }
+std::vector<const KernelTable *> kernelTables()
+{
+    return availableKernels();
+}
 
 // The reference Bezout coefficient x of a in x*a + y*b = gcd(a, b), packed.
 Poly referenceX(const Poly &a, const Poly &b, int words, Poly *y = nullptr)
@@ -33,7 +36,8 @@ Poly referenceX(const Poly &a, const Poly &b, int words, Poly *y = nullptr)
 }
 
 // Moduli of every kind: irreducible, reducible, sharing a factor with a, zero, and random degrees.
-struct Pair {
+struct Pair
+{
     Poly a, m;
 };
 
@@ -43,10 +47,18 @@ Pair randomPair(std::mt19937_64 &rng, int words)
     const int dm = static_cast<int>(rng() % static_cast<unsigned>(maxDeg + 2)) - 1;
     int da;
     switch (rng() % 4) {
-    case 0: da = dm - 1 - static_cast<int>(rng() % 3); break;         // the cipher's case: deg a < deg m
-    case 1: da = static_cast<int>(rng() % static_cast<unsigned>(maxDeg + 2)) - 1; break; // anything
-    case 2: da = dm; break;                                           // equal degrees
-    default: da = static_cast<int>(rng() % 8) - 1; break;             // tiny a: long quotients
+    case 0:
+        da = dm - 1 - static_cast<int>(rng() % 3);
+        break; // the cipher's case: deg a < deg m
+    case 1:
+        da = static_cast<int>(rng() % static_cast<unsigned>(maxDeg + 2)) - 1;
+        break; // anything
+    case 2:
+        da = dm;
+        break; // equal degrees
+    default:
+        da = static_cast<int>(rng() % 8) - 1;
+        break; // tiny a: long quotients
     }
     da = std::min(std::max(da, -1), maxDeg);
     Pair p{polytest::randomOfDegree(rng, da, words), polytest::randomOfDegree(rng, dm, words)};
@@ -187,7 +199,8 @@ void TestGf2Raw::irreducibilityAgreesWithNtl()
                 f = polytest::fromNtl(g1 * g2, words);
                 break;
             }
-            default: break;
+            default:
+                break;
             }
             const bool expected = d >= 1 && NTL::IterIrredTest(polytest::toNtl(f));
             irreducibleSeen += expected;

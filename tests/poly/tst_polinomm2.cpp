@@ -34,7 +34,10 @@ PolinomM2 raw(const reference::Bytes &c)
     return p;
 }
 
-PolinomM2 raw(const std::string &text) { return raw(reference::fromText(text).c); }
+PolinomM2 raw(const std::string &text)
+{
+    return raw(reference::fromText(text).c);
+}
 
 QByteArray text(const PolinomM2 &p)
 {
@@ -142,25 +145,37 @@ void TestPolinomM2::binaryOperations_data()
     QTest::addColumn<QByteArray>("a");
     QTest::addColumn<QByteArray>("b");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("sum of equal polynomials is zero") << "minus" << QByteArray("1101") << QByteArray("1101") << QByteArray("0");
-    QTest::newRow("sum of same size drops equal leading part") << "minus" << QByteArray("1101") << QByteArray("1100") << QByteArray("1");
-    QTest::newRow("sum of different sizes aligned at constant") << "minus" << QByteArray("1101") << QByteArray("11") << QByteArray("1110");
-    QTest::newRow("sum keeps a longer operand's leading zero") << "minus" << QByteArray("0011") << QByteArray("1") << QByteArray("0010");
+    QTest::newRow("sum of equal polynomials is zero")
+        << "minus" << QByteArray("1101") << QByteArray("1101") << QByteArray("0");
+    QTest::newRow("sum of same size drops equal leading part")
+        << "minus" << QByteArray("1101") << QByteArray("1100") << QByteArray("1");
+    QTest::newRow("sum of different sizes aligned at constant")
+        << "minus" << QByteArray("1101") << QByteArray("11") << QByteArray("1110");
+    QTest::newRow("sum keeps a longer operand's leading zero")
+        << "minus" << QByteArray("0011") << QByteArray("1") << QByteArray("0010");
     QTest::newRow("product (x+1)^2") << "times" << QByteArray("11") << QByteArray("11") << QByteArray("101");
     QTest::newRow("product with zero") << "times" << QByteArray("11") << QByteArray("0") << QByteArray("0");
-    QTest::newRow("product keeps leading zeros of a factor") << "times" << QByteArray("011") << QByteArray("11") << QByteArray("0101");
+    QTest::newRow("product keeps leading zeros of a factor")
+        << "times" << QByteArray("011") << QByteArray("11") << QByteArray("0101");
     QTest::newRow("quotient x^2+1 by x+1") << "div" << QByteArray("101") << QByteArray("11") << QByteArray("11");
-    QTest::newRow("quotient of a shorter dividend is zero") << "div" << QByteArray("11") << QByteArray("101") << QByteArray("0");
-    QTest::newRow("quotient of a dividend with leading zero") << "div" << QByteArray("0101") << QByteArray("11") << QByteArray("011");
+    QTest::newRow("quotient of a shorter dividend is zero")
+        << "div" << QByteArray("11") << QByteArray("101") << QByteArray("0");
+    QTest::newRow("quotient of a dividend with leading zero")
+        << "div" << QByteArray("0101") << QByteArray("11") << QByteArray("011");
     QTest::newRow("remainder zero") << "mod" << QByteArray("101") << QByteArray("11") << QByteArray("0");
-    QTest::newRow("remainder of a shorter dividend is itself") << "mod" << QByteArray("11") << QByteArray("101") << QByteArray("11");
-    QTest::newRow("remainder of a shorter dividend keeps its leading zero") << "mod" << QByteArray("011") << QByteArray("1011") << QByteArray("011");
+    QTest::newRow("remainder of a shorter dividend is itself")
+        << "mod" << QByteArray("11") << QByteArray("101") << QByteArray("11");
+    QTest::newRow("remainder of a shorter dividend keeps its leading zero")
+        << "mod" << QByteArray("011") << QByteArray("1011") << QByteArray("011");
     QTest::newRow("remainder is normalized") << "mod" << QByteArray("1000") << QByteArray("1011") << QByteArray("11");
-    QTest::newRow("division by zero leaves the quotient") << "div" << QByteArray("101") << QByteArray("0") << QByteArray("111");
-    QTest::newRow("division by zero leaves the remainder") << "mod" << QByteArray("101") << QByteArray("00") << QByteArray("111");
+    QTest::newRow("division by zero leaves the quotient")
+        << "div" << QByteArray("101") << QByteArray("0") << QByteArray("111");
+    QTest::newRow("division by zero leaves the remainder")
+        << "mod" << QByteArray("101") << QByteArray("00") << QByteArray("111");
     QTest::newRow("gcd") << "gcd" << QByteArray("101") << QByteArray("11") << QByteArray("11");
     QTest::newRow("gcd of coprime") << "gcd" << QByteArray("10011") << QByteArray("11") << QByteArray("1");
-    QTest::newRow("gcd with zero second operand leaves a") << "gcd" << QByteArray("0101") << QByteArray("0") << QByteArray("0101");
+    QTest::newRow("gcd with zero second operand leaves a")
+        << "gcd" << QByteArray("0101") << QByteArray("0") << QByteArray("0101");
 }
 
 void TestPolinomM2::binaryOperations()
@@ -215,10 +230,12 @@ void TestPolinomM2::shifts_data()
     QTest::newRow("right by one keeps the size") << true << QByteArray("1011") << 1u << QByteArray("0101");
     QTest::newRow("right by zero") << true << QByteArray("1011") << 0u << QByteArray("1011");
     QTest::newRow("right beyond the size") << true << QByteArray("1011") << 9u << QByteArray("0000");
-    QTest::newRow("right across a word") << true << QByteArray("1") + QByteArray(69, '0') << 66u << QByteArray(66, '0') + QByteArray("1000");
+    QTest::newRow("right across a word") << true << QByteArray("1") + QByteArray(69, '0') << 66u
+                                         << QByteArray(66, '0') + QByteArray("1000");
     QTest::newRow("left by one") << false << QByteArray("1011") << 1u << QByteArray("0110");
     QTest::newRow("left beyond the size") << false << QByteArray("1011") << 5u << QByteArray("0000");
-    QTest::newRow("left across a word") << false << QByteArray("1") + QByteArray(69, '0') + QByteArray("1") << 65u << QByteArray(5, '0') + QByteArray("1") + QByteArray(65, '0');
+    QTest::newRow("left across a word") << false << QByteArray("1") + QByteArray(69, '0') + QByteArray("1") << 65u
+                                        << QByteArray(5, '0') + QByteArray("1") + QByteArray(65, '0');
 }
 
 void TestPolinomM2::shifts()
@@ -245,9 +262,12 @@ void TestPolinomM2::evklid_data()
     QTest::newRow("zero source") << QByteArray("0") << QByteArray(modulus36) << QByteArray("0") << QByteArray("1");
     QTest::newRow("zero modulus") << QByteArray("1101") << QByteArray("0") << QByteArray("1") << QByteArray("0");
     QTest::newRow("equal operands") << QByteArray("1101") << QByteArray("1101") << QByteArray("1") << QByteArray("0");
-    QTest::newRow("modulus divides the source") << QByteArray("1111") << QByteArray("11") << QByteArray("0") << QByteArray("1");
-    QTest::newRow("not coprime: the Bezout coefficient") << QByteArray("110") << QByteArray("1010") << QByteArray("1") << QByteArray("0");
-    QTest::newRow("source longer than the modulus") << QByteArray("10011") << QByteArray("111") << QByteArray("1") << QByteArray("110");
+    QTest::newRow("modulus divides the source")
+        << QByteArray("1111") << QByteArray("11") << QByteArray("0") << QByteArray("1");
+    QTest::newRow("not coprime: the Bezout coefficient")
+        << QByteArray("110") << QByteArray("1010") << QByteArray("1") << QByteArray("0");
+    QTest::newRow("source longer than the modulus")
+        << QByteArray("10011") << QByteArray("111") << QByteArray("1") << QByteArray("110");
 }
 
 void TestPolinomM2::evklid()
@@ -320,9 +340,12 @@ void TestPolinomM2::matchesReferenceOnRandomOperands()
     const int rounds = polytest::iterations(1500);
     auto operand = [&rng](unsigned size) {
         switch (rng() % 6) {
-        case 0: return reference::Bytes(size, 0);                                   // a zero, maybe long
-        case 1: return polytest::randomBytes(rng, size, 1 + static_cast<unsigned>(rng() % 4)); // leading zeros
-        default: return polytest::randomBytes(rng, size);                          // normalized
+        case 0:
+            return reference::Bytes(size, 0); // a zero, maybe long
+        case 1:
+            return polytest::randomBytes(rng, size, 1 + static_cast<unsigned>(rng() % 4)); // leading zeros
+        default:
+            return polytest::randomBytes(rng, size); // normalized
         }
     };
     for (int round = 0; round < rounds; ++round) {
