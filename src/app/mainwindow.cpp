@@ -29,6 +29,7 @@ MainWindow::MainWindow(QWidget *parent)
       fileDialogs(std::make_unique<FileDialogs>())
 {
     ui->setupUi(this);
+    connect(ui->plainTextEdit, &QPlainTextEdit::textChanged, this, &MainWindow::plainTextEdit_textChanged);
 
     scene = std::make_unique<QGraphicsScene>();
     workerThread = std::make_unique<QThread>();
@@ -59,15 +60,20 @@ MainWindow::MainWindow(QWidget *parent)
     chainingOn = true;
     generatePolynomials = true;
 
-    // One round with a generated polynomial, then its temporary key.
+    // One round with a generated polynomial, its temporary key and the
+    // chaining vector.
     on_spinBox_valueChanged(1);
     on_plainTextEdit_2_textChanged();
+    on_plainTextEdit_8_textChanged();
 
     ui->tabWidget->setFixedHeight(roundTabsBaseHeight);
     ui->tabWidget->setTabPosition(QTabWidget::South);
 
     editablePalette.setBrush(QPalette::Base, Qt::white);
     readOnlyPalette.setBrush(QPalette::Base, QBrush(QColor(50, 200, 78, 135), Qt::SolidPattern));
+
+    // The window opens with the default source text already encrypted.
+    emit ui->radioButton->clicked(false);
 }
 
 MainWindow::~MainWindow()

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "cipher/compiledkey.h"
 #include "config/configkey.h"
 #include "config/roundpage.h"
 #include "criteria/progresshooks.h"
@@ -62,6 +63,15 @@ public:
     // Every round's lengths add up to 240 (its balance label reads "Балансировка: 0").
     bool isKeyBalanced() const;
     const tireon::config::ConfigKey &configurationKey() const { return configKey; }
+    // An immutable copy of the configuration key and round keys, for the block
+    // transform and the file jobs.
+    tireon::KeySnapshot keySnapshot() const { return configKey.snapshot(); }
+
+    // The block transform, in place on the first size / 240 blocks of one bool
+    // per bit, with the chaining register when chaining is switched on. They do
+    // nothing when the key cannot be compiled (the callers refuse first).
+    int shivrovanie(bool *data, int size);
+    int rasshivrovanie(bool *data, int size);
 
 public slots:
     void on_tabWidget_currentChanged(int index);
@@ -81,6 +91,21 @@ private slots:
     void on_pushButton_3_clicked();
     void on_spinBox_8_valueChanged(int arg1);
     void on_spinBox_9_valueChanged(int arg1);
+
+private slots:
+    // Text workbench (src/workbench).
+    void plainTextEdit_textChanged();
+    void on_plainTextEdit_6_textChanged();
+    void on_checkBox_toggled(bool checked);
+    void on_checkBox_2_clicked(bool checked);
+    void on_radioButton_clicked();
+    void on_radioButton_2_clicked();
+    void on_checkBox_3_clicked();
+    void on_checkBox_5_clicked();
+    void on_checkBox_6_clicked();
+    void on_plainTextEdit_8_textChanged();
+    void on_pushButton_11_clicked();
+    void on_checkBox_7_clicked(bool checked);
 
 private slots:
     // Polynomial calculator (src/calculator).
@@ -111,6 +136,11 @@ private:
     void mirrorCountParameters();
     void mirrorShareParameters();
     tireon::config::GenerationParameters generationParameters() const;
+
+    // Text workbench helpers (src/workbench).
+    const tireon::CompileResult &compiledKey();
+    QString keyRefusal();
+    void loadChainVector();
 
     // Criteria display (src/criteria): the verdicts, list items and picture of
     // the statistics page, with the progress dialog during a file test.
@@ -169,4 +199,8 @@ private:
     std::vector<bool> keyBits;
     tireon::config::ConfigKey configKey;
     std::vector<RoundPage> roundPages; // one per tab of tabWidget
+
+    // The compiled form of configKey, rebuilt when the key's revision moves on.
+    tireon::CompileResult compiled_;
+    std::uint64_t compiledRevision_ = ~std::uint64_t{0};
 };

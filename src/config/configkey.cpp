@@ -12,6 +12,7 @@ int Round::balance() const
 
 void ConfigKey::resizeRounds(int count)
 {
+    ++revision_;
     const int old = roundCount();
     rounds_.resize(count);
     for (int r = old; r < count; ++r)
@@ -20,6 +21,7 @@ void ConfigKey::resizeRounds(int count)
 
 void ConfigKey::resetSegments(int r, const std::vector<int> &lengths)
 {
+    ++revision_;
     std::vector<Segment> &segments = rounds_[r].segments;
     segments.clear();
     segments.reserve(lengths.size());
@@ -29,14 +31,16 @@ void ConfigKey::resetSegments(int r, const std::vector<int> &lengths)
 
 void ConfigKey::setLength(int r, int segment, int length)
 {
+    ++revision_;
     rounds_[r].segments[segment].length = length;
 }
 
 void ConfigKey::setText(int r, int segment, const QString &text)
 {
+    ++revision_;
     Segment &s = rounds_[r].segments[segment];
     s.text = text;
-    s.polynomial = polynomialFromText(text);
+    s.polynomial = tireon::polynomialFromText(text);
 }
 
 bool ConfigKey::isBalanced() const
@@ -48,14 +52,18 @@ bool ConfigKey::isBalanced() const
     return true;
 }
 
-std::vector<std::uint8_t> polynomialFromText(const QString &text)
+KeySnapshot ConfigKey::snapshot() const
 {
-    std::vector<std::uint8_t> coefficients(static_cast<std::size_t>(text.size()));
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        coefficients[static_cast<std::size_t>(i)] = c >= QLatin1Char('1') && c <= QLatin1Char('9');
+    KeySnapshot snapshot;
+    snapshot.rounds.reserve(rounds_.size());
+    for (const Round &round : rounds_) {
+        KeySnapshot::Round &out = snapshot.rounds.emplace_back();
+        out.roundKey = round.roundKey;
+        out.segments.reserve(round.segments.size());
+        for (const Segment &segment : round.segments)
+            out.segments.push_back({segment.length, segment.polynomial});
     }
-    return coefficients;
+    return snapshot;
 }
 
 } // namespace tireon::config

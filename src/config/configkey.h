@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cipher/keysnapshot.h"
 #include "config/segmentation.h"
 #include "config/temporarykey.h"
 
@@ -16,8 +17,9 @@ struct Segment
 {
     int length = kBlockBits;
     QString text;
-    // Coefficients, highest power first, converted from the text digit by
-    // digit (see polynomialFromText).
+    // Coefficients, highest power first, converted from the text character
+    // by character: 1 for the digits 1 to 9, 0 for anything else, leading
+    // zeros kept ("Приводим!" gives nine zeros).
     std::vector<std::uint8_t> polynomial;
 };
 
@@ -50,19 +52,24 @@ public:
     void setLength(int r, int segment, int length);
     // Sets the text and rebuilds that segment's polynomial from it.
     void setText(int r, int segment, const QString &text);
-    void setRoundKey(int r, const RoundKey &key) { rounds_[r].roundKey = key; }
+    void setRoundKey(int r, const RoundKey &key)
+    {
+        rounds_[r].roundKey = key;
+        ++revision_;
+    }
 
     // Every round's lengths add up to 240.
     bool isBalanced() const;
 
+    // An immutable copy for the block transform and the file jobs.
+    KeySnapshot snapshot() const;
+
+    // Grows with every change, so a compiled form can tell it is out of date.
+    std::uint64_t revision() const { return revision_; }
+
 private:
     std::vector<Round> rounds_;
+    std::uint64_t revision_ = 0;
 };
-
-// The polynomial a segment's text stands for: one coefficient per character,
-// highest power first, 1 for the digits 1 to 9 and 0 for anything else; leading
-// zeros are kept, so the coefficient count is the text's length ("Приводим!"
-// gives nine zeros).
-std::vector<std::uint8_t> polynomialFromText(const QString &text);
 
 } // namespace tireon::config

@@ -1,0 +1,301 @@
+// The text workbench: live encryption of the source text and decryption of a
+// pasted ciphertext, the binary view, the chaining vector and the page switches.
+#include "app/mainwindow.h"
+#include "app/tryguard.h"
+#include "cipher/bitconv.h"
+#include "cipher/compiledkey.h"
+#include "cipher/normalization.h"
+#include "config/temporarykey.h"
+#include "ui_mainwindow.h"
+#include "workbench/workbenchtexts.h"
+
+#include <memory>
+#include <vector>
+
+namespace texts = tireon::workbench::texts;
+
+namespace {
+
+// A bit string of one bool per bit, zeroed.
+struct Bits
+{
+    explicit Bits(int count) : size(count), data(std::make_unique<bool[]>(static_cast<std::size_t>(count))) {}
+    int size;
+    std::unique_ptr<bool[]> data;
+};
+
+// The text as its code points, 32 bits each.
+Bits unicodeBits(const QString &text)
+{
+    const QVector<uint> codePoints = text.toUcs4();
+    Bits bits(codePoints.size() * 32);
+    tireon::ToBit(codePoints.constData(), codePoints.size(), bits.data.get());
+    return bits;
+}
+
+// The text of the first count / 32 code points of a bit string.
+QString textFromBits(const bool *bits, int count)
+{
+    std::vector<char32_t> codePoints(static_cast<std::size_t>(count / 32));
+    const int n = tireon::FromBit(bits, count, codePoints.data());
+    return QString::fromUcs4(codePoints.data(), n);
+}
+
+} // namespace
+
+const tireon::CompileResult &MainWindow::compiledKey()
+{
+    if (compiledRevision_ != configKey.revision()) {
+        compiled_ = tireon::CompiledKey::compile(keySnapshot());
+        compiledRevision_ = configKey.revision();
+    }
+    return compiled_;
+}
+
+int MainWindow::shivrovanie(bool *data, int size)
+{
+    const tireon::CompileResult &compiled = compiledKey();
+    if (compiled.key)
+        compiled.key->encryptBits(data, size, ui->checkBox_7->isChecked() ? &chainRegister : nullptr);
+    return 0;
+}
+
+int MainWindow::rasshivrovanie(bool *data, int size)
+{
+    const tireon::CompileResult &compiled = compiledKey();
+    if (compiled.key)
+        compiled.key->decryptBits(data, size, ui->checkBox_7->isChecked() ? &chainRegister : nullptr);
+    return 0;
+}
+
+// The reason the key cannot encrypt now, or an empty string.
+QString MainWindow::keyRefusal()
+{
+    if (!isKeyBalanced())
+        return texts::unbalanced();
+    return compiledKey().error;
+}
+
+void MainWindow::plainTextEdit_textChanged()
+{
+    if (ui->radioButton->isChecked())
+        emit ui->radioButton->clicked(false);
+}
+
+void MainWindow::on_plainTextEdit_6_textChanged()
+{
+    if (ui->radioButton_2->isChecked())
+        emit ui->radioButton_2->clicked(false);
+}
+
+void MainWindow::on_radioButton_clicked()
+{
+    TryGuard guard(workMutex);
+    if (guard.busy())
+        return;
+
+    ui->checkBox->setEnabled(false);
+    ui->radioButton_2->setEnabled(false);
+    ui->plainTextEdit->setReadOnly(false);
+    ui->plainTextEdit->setPalette(editablePalette);
+    ui->plainTextEdit_6->setReadOnly(true);
+    ui->plainTextEdit_6->setPalette(readOnlyPalette);
+    auto enableControls = [this] {
+        ui->checkBox->setEnabled(true);
+        ui->radioButton_2->setEnabled(true);
+    };
+
+    const QString refusal = keyRefusal();
+    if (!refusal.isEmpty()) {
+        ui->plainTextEdit_6->setPlainText(refusal);
+        enableControls();
+        return;
+    }
+
+    const QString source = ui->plainTextEdit->toPlainText();
+    if (source.isEmpty()) {
+        ui->plainTextEdit_6->setPlainText(QString());
+        enableControls();
+        return;
+    }
+
+    const bool binary = ui->checkBox->isChecked();
+    if (binary && source.size() % symbolBits != 0) {
+        // The two switches stay disabled until the length fits again.
+        ui->plainTextEdit_6->setPlainText(texts::lengthNotMultiple(symbolBits));
+        return;
+    }
+    Bits payload = binary ? Bits(source.size()) : unicodeBits(source);
+    if (binary)
+        tireon::digitsToBits(source, payload.data.get());
+
+    const bool chaining = ui->checkBox_7->isChecked();
+    if (chaining)
+        loadChainVector();
+
+    const int n = payload.size;
+    const int length = tireon::normalizedLength(n);
+    Bits message(length);
+    bool *bits = message.data.get();
+    tireon::SetNormirMas(bits, length, payload.data.get(), static_cast<unsigned char>(tireon::normalizationFiller(n)));
+    ui->plainTextEdit_7->setPlainText(tireon::bitsToDigits(bits, length));
+
+    shivrovanie(bits, length);
+
+    QString ciphertext;
+    ciphertext.reserve((chaining ? 240 : 0) + length);
+    if (chaining)
+        ciphertext += tireon::bitsToDigits(chainVector.data(), 240);
+    ciphertext += tireon::bitsToDigits(bits, length);
+    ui->plainTextEdit_6->setPlainText(ciphertext);
+    ui->label_14->setText(texts::bitCount(ciphertext.size()));
+
+    testK1(ciphertext);
+    testK2(ciphertext);
+    enableControls();
+}
+
+void MainWindow::on_radioButton_2_clicked()
+{
+    TryGuard guard(workMutex);
+    if (guard.busy())
+        return;
+
+    ui->checkBox->setEnabled(false);
+    ui->radioButton->setEnabled(false);
+    ui->plainTextEdit->setReadOnly(true);
+    ui->plainTextEdit->setPalette(readOnlyPalette);
+    ui->plainTextEdit_6->setReadOnly(false);
+    ui->plainTextEdit_6->setPalette(editablePalette);
+    auto enableControls = [this] {
+        ui->checkBox->setEnabled(true);
+        ui->radioButton->setEnabled(true);
+    };
+
+    const QString ciphertext = ui->plainTextEdit_6->toPlainText();
+    ui->label_14->setText(texts::bitCount(ciphertext.size()));
+
+    const QString refusal = keyRefusal();
+    if (!refusal.isEmpty()) {
+        ui->plainTextEdit_6->setPlainText(refusal);
+        enableControls();
+        return;
+    }
+    if (ciphertext.isEmpty()) {
+        ui->plainTextEdit->setPlainText(QString());
+        enableControls();
+        return;
+    }
+    if (ciphertext.size() % 240 != 0) {
+        ui->plainTextEdit->setPlainText(texts::ciphertextNotMultiple());
+        return;
+    }
+
+    QStringView message(ciphertext);
+    if (ui->checkBox_7->isChecked()) {
+        tireon::digitsToBits(message.left(240), chainRegister.data());
+        message = message.mid(240);
+    }
+
+    QString output;
+    // With chaining on, a ciphertext of only the vector holds no block and so
+    // no text.
+    if (!message.isEmpty()) {
+        const int m = message.size();
+        Bits buffer(m);
+        bool *bits = buffer.data.get();
+        tireon::digitsToBits(message, bits);
+        rasshivrovanie(bits, m);
+
+        const int start = tireon::payloadOffset(bits);
+        output = ui->checkBox->isChecked() ? tireon::bitsToDigits(bits + start, m - start)
+                                           : textFromBits(bits + start, m - start);
+    }
+    ui->plainTextEdit->setPlainText(output);
+
+    testK1(ciphertext);
+    testK2(ciphertext);
+    enableControls();
+}
+
+void MainWindow::on_checkBox_toggled(bool checked)
+{
+    TryGuard guard(workMutex);
+    if (guard.busy())
+        return;
+
+    const QString text = ui->plainTextEdit->toPlainText();
+    if (checked) {
+        const Bits bits = unicodeBits(text);
+        ui->plainTextEdit->binaryMode = true;
+        ui->plainTextEdit->setPlainText(tireon::bitsToDigits(bits.data.get(), bits.size));
+    } else {
+        Bits bits(text.size());
+        tireon::digitsToBits(text, bits.data.get());
+        ui->plainTextEdit->binaryMode = false;
+        ui->plainTextEdit->setPlainText(textFromBits(bits.data.get(), text.size() / symbolBits * 32));
+    }
+}
+
+// chainVector and chainRegister both get the 240 bits of the chaining editor:
+// its first 240 characters, or a shorter text repeated; an empty text reads "0".
+void MainWindow::loadChainVector()
+{
+    QString text = ui->plainTextEdit_8->toPlainText();
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    for (int i = 0; i < 240; ++i)
+        chainVector[static_cast<std::size_t>(i)] = tireon::digitBit(text[i % text.size()].unicode());
+    chainRegister = chainVector;
+}
+
+void MainWindow::on_plainTextEdit_8_textChanged()
+{
+    TryGuard guard(chainVectorMutex);
+    if (guard.busy())
+        return;
+    loadChainVector();
+    const QString text = ui->plainTextEdit_8->toPlainText();
+    testK1(text);
+    testK2(text);
+}
+
+void MainWindow::on_pushButton_11_clicked()
+{
+    ui->plainTextEdit_8->setPlainText(
+        tireon::config::randomDigits(ui->spinBox->value() * 240, tireon::config::systemRandom()));
+}
+
+void MainWindow::on_checkBox_7_clicked(bool checked)
+{
+    ui->plainTextEdit_8->setEnabled(checked);
+    ui->pushButton_11->setEnabled(checked);
+    chainingOn = checked;
+    on_radioButton_clicked();
+}
+
+void MainWindow::on_checkBox_2_clicked(bool checked)
+{
+    ui->stackedWidget_2->setCurrentIndex(checked ? 1 : 0);
+}
+
+void MainWindow::on_checkBox_5_clicked()
+{
+    ui->stackedWidget->setCurrentIndex(0);
+    ui->checkBox_3->setChecked(false);
+    ui->checkBox_6->setChecked(false);
+}
+
+void MainWindow::on_checkBox_6_clicked()
+{
+    ui->stackedWidget->setCurrentIndex(1);
+    ui->checkBox_3->setChecked(false);
+    ui->checkBox_5->setChecked(false);
+}
+
+void MainWindow::on_checkBox_3_clicked()
+{
+    ui->stackedWidget->setCurrentIndex(2);
+    ui->checkBox_5->setChecked(false);
+    ui->checkBox_6->setChecked(false);
+}

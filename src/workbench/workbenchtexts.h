@@ -1,0 +1,23 @@
+#pragma once
+
+// The texts of the text workbench, written once.
+
+#include <QString>
+
+namespace tireon::workbench::texts {
+
+inline QString unbalanced() { return QStringLiteral("Ошибка разбалансировки!"); }
+
+// The binary source must be a whole number of characters of `bits` bits.
+inline QString lengthNotMultiple(int bits)
+{
+    return QStringLiteral("Внимание! Текст должен быть кратен %1. Добавляйте или убирайте знаки до тех пор, пока "
+                          "текст не станет кратным %1.")
+        .arg(bits);
+}
+
+inline QString ciphertextNotMultiple() { return lengthNotMultiple(240); }
+
+inline QString bitCount(int bits) { return QStringLiteral("(%1 бит)").arg(bits); }
+
+} // namespace tireon::workbench::texts

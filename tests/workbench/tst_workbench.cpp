@@ -1,0 +1,347 @@
+// The text workbench driven through its widgets: live encryption and
+// decryption, the binary view, the chaining vector, the messages and the
+// enabled states they leave.
+#include "app/mainwindow.h"
+#include "config/segmentwidgets.h"
+#include "ui_mainwindow.h"
+
+#include <QLabel>
+#include <QtTest>
+
+struct MainWindowProbe
+{
+    static Ui_MainWindow &ui(MainWindow &w) { return *w.ui; }
+    static RoundPage &page(MainWindow &w, int round) { return w.roundPages[round]; }
+    static const std::array<bool, 240> &chainVector(MainWindow &w) { return w.chainVector; }
+    static const std::array<bool, 240> &chainRegister(MainWindow &w) { return w.chainRegister; }
+    static bool chainingOn(MainWindow &w) { return w.chainingOn; }
+    static QMutex &workMutex(MainWindow &w) { return w.workMutex; }
+};
+
+namespace {
+
+const QString kUnbalanced = QStringLiteral("Ошибка разбалансировки!");
+const QString k32Message = QStringLiteral("Внимание! Текст должен быть кратен 32. Добавляйте или убирайте знаки до "
+                                          "тех пор, пока текст не станет кратным 32.");
+const QString k240Message = QStringLiteral("Внимание! Текст должен быть кратен 240. Добавляйте или убирайте знаки "
+                                           "до тех пор, пока текст не станет кратным 240.");
+
+int expectedBits(int codePoints, bool chaining)
+{
+    return 240 * (32 * codePoints / 240 + 1) + (chaining ? 240 : 0);
+}
+
+QString chainDigits(MainWindow &w)
+{
+    QString s;
+    for (bool b : MainWindowProbe::chainVector(w))
+        s += b ? QLatin1Char('1') : QLatin1Char('0');
+    return s;
+}
+
+} // namespace
+
+class TestWorkbench : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { window.reset(); }
+
+    void startsWithDefaultTextEncrypted();
+    void typingReencrypts_data();
+    void typingReencrypts();
+    void roundTrip_data();
+    void roundTrip();
+    void binaryLengthMessage();
+    void ciphertextMessages();
+    void chainingVectorText_data();
+    void chainingVectorText();
+    void chainVectorGeneration();
+    void chainingSwitchEncryptsInDecryptionMode();
+    void chainingChangesCiphertext();
+    void binaryViewRoundTrip();
+    void pageSwitches();
+    void unbalancedKeyRefused();
+    void unusablePolynomialRefused();
+    void busyGuardSkipsRun();
+
+private:
+    Ui_MainWindow &ui() { return MainWindowProbe::ui(*window); }
+    void decrypt(const QString &ciphertext)
+    {
+        ui().radioButton_2->click();
+        ui().plainTextEdit_6->setPlainText(ciphertext);
+    }
+    void encrypt() { ui().radioButton->click(); }
+    void setChaining(bool on)
+    {
+        if (ui().checkBox_7->isChecked() != on)
+            QTest::mouseClick(ui().checkBox_7, Qt::LeftButton);
+    }
+
+    std::unique_ptr<MainWindow> window;
+};
+
+void TestWorkbench::init()
+{
+    window = std::make_unique<MainWindow>();
+}
+
+void TestWorkbench::startsWithDefaultTextEncrypted()
+{
+    const QString source = ui().plainTextEdit->toPlainText();
+    const QString ciphertext = ui().plainTextEdit_6->toPlainText();
+    QCOMPARE(ciphertext.size(), expectedBits(source.size(), true));
+    QCOMPARE(ui().label_14->text(), QStringLiteral("(%1 бит)").arg(ciphertext.size()));
+    QVERIFY(ciphertext.startsWith(ui().plainTextEdit_8->toPlainText().left(240)));
+    QVERIFY(!ui().plainTextEdit->isReadOnly());
+    QVERIFY(ui().plainTextEdit_6->isReadOnly());
+    QVERIFY(ui().checkBox->isEnabled());
+    QVERIFY(ui().radioButton_2->isEnabled());
+    QCOMPARE(ui().plainTextEdit_6->palette().color(QPalette::Base), QColor(50, 200, 78, 135));
+    QCOMPARE(ui().plainTextEdit_7->toPlainText().size(), ciphertext.size() - 240);
+    QVERIFY(ui().label_17->text().contains(QLatin1String("span"))); // the criteria judged it
+}
+
+void TestWorkbench::typingReencrypts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("chaining");
+    QTest::newRow("one character without chaining") << QStringLiteral("A") << false;
+    QTest::newRow("one character with chaining") << QStringLiteral("A") << true;
+    QTest::newRow("seven characters: 224 bits") << QStringLiteral("abcdefg") << false;
+    QTest::newRow("eight characters: 256 bits") << QStringLiteral("abcdefgh") << false;
+    QTest::newRow("longest text") << QString(1529, QChar(0x44f)) << true;
+}
+
+void TestWorkbench::typingReencrypts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, chaining);
+    setChaining(chaining);
+    ui().plainTextEdit->setPlainText(text);
+    const QString ciphertext = ui().plainTextEdit_6->toPlainText();
+    QCOMPARE(ciphertext.size(), expectedBits(text.size(), chaining));
+    QCOMPARE(ui().label_14->text(), QStringLiteral("(%1 бит)").arg(expectedBits(text.size(), chaining)));
+    QVERIFY(ciphertext.count(QLatin1Char('0')) + ciphertext.count(QLatin1Char('1')) == ciphertext.size());
+}
+
+void TestWorkbench::roundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("chaining");
+    QTest::addColumn<int>("rounds");
+    const QString mixed = QStringLiteral("Шифр Tireon 240 бит, ") + QString::fromUcs4(U"\U0001F600\U0001D11E") +
+                          QStringLiteral(" конец.");
+    QTest::newRow("cyrillic and astral, chaining, 1 round") << mixed << true << 1;
+    QTest::newRow("cyrillic and astral, no chaining, 1 round") << mixed << false << 1;
+    QTest::newRow("several blocks, chaining, 3 rounds") << QString(100, QLatin1Char('x')) + mixed << true << 3;
+    QTest::newRow("one character, no chaining, 2 rounds") << QStringLiteral("я") << false << 2;
+}
+
+void TestWorkbench::roundTrip()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, chaining);
+    QFETCH(int, rounds);
+    ui().spinBox->setValue(rounds);
+    setChaining(chaining);
+    ui().plainTextEdit->setPlainText(text);
+    const QString ciphertext = ui().plainTextEdit_6->toPlainText();
+
+    ui().plainTextEdit->setPlainText(QStringLiteral("something else"));
+    decrypt(ciphertext);
+    QCOMPARE(ui().plainTextEdit->toPlainText(), text);
+    QVERIFY(ui().plainTextEdit->isReadOnly());
+    QVERIFY(!ui().plainTextEdit_6->isReadOnly());
+    QCOMPARE(ui().label_14->text(), QStringLiteral("(%1 бит)").arg(ciphertext.size()));
+    QVERIFY(ui().checkBox->isEnabled() && ui().radioButton->isEnabled());
+}
+
+void TestWorkbench::binaryLengthMessage()
+{
+    ui().checkBox->setChecked(true);
+    ui().plainTextEdit->setPlainText(QString(33, QLatin1Char('1')));
+    QCOMPARE(ui().plainTextEdit_6->toPlainText(), k32Message);
+    QVERIFY(!ui().checkBox->isEnabled());
+    QVERIFY(!ui().radioButton_2->isEnabled());
+
+    ui().plainTextEdit->setPlainText(QString(32, QLatin1Char('1')));
+    QCOMPARE(ui().plainTextEdit_6->toPlainText().size(), expectedBits(1, true));
+    QVERIFY(ui().checkBox->isEnabled());
+    QVERIFY(ui().radioButton_2->isEnabled());
+}
+
+void TestWorkbench::ciphertextMessages()
+{
+    decrypt(QString(239, QLatin1Char('1')));
+    QCOMPARE(ui().plainTextEdit->toPlainText(), k240Message);
+    QVERIFY(!ui().checkBox->isEnabled());
+    QVERIFY(!ui().radioButton->isEnabled());
+
+    ui().plainTextEdit_6->setPlainText(QString());
+    QCOMPARE(ui().plainTextEdit->toPlainText(), QString());
+    QVERIFY(ui().checkBox->isEnabled() && ui().radioButton->isEnabled());
+
+    // With chaining, 240 digits are the vector alone: no block, no text.
+    ui().plainTextEdit_6->setPlainText(QString(240, QLatin1Char('1')));
+    QCOMPARE(ui().plainTextEdit->toPlainText(), QString());
+    QCOMPARE(MainWindowProbe::chainRegister(*window), (std::array<bool, 240>{} = [] {
+                 std::array<bool, 240> ones{};
+                 ones.fill(true);
+                 return ones;
+             }()));
+}
+
+void TestWorkbench::chainingVectorText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("vector");
+    QTest::newRow("1 repeats") << QStringLiteral("1") << QString(240, QLatin1Char('1'));
+    QTest::newRow("01 repeats") << QStringLiteral("01") << QStringLiteral("01").repeated(120);
+    QTest::newRow("empty reads as 0") << QString() << QString(240, QLatin1Char('0'));
+    QTest::newRow("first 240 of a longer text")
+        << QString(240, QLatin1Char('1')) + QString(240, QLatin1Char('0')) << QString(240, QLatin1Char('1'));
+}
+
+void TestWorkbench::chainingVectorText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, vector);
+    ui().plainTextEdit_8->setPlainText(text);
+    QCOMPARE(chainDigits(*window), vector);
+    QCOMPARE(MainWindowProbe::chainRegister(*window), MainWindowProbe::chainVector(*window));
+}
+
+void TestWorkbench::chainVectorGeneration()
+{
+    ui().spinBox->setValue(2);
+    const QString key = ui().plainTextEdit_2->toPlainText();
+    QTest::mouseClick(ui().pushButton_11, Qt::LeftButton);
+    const QString digits = ui().plainTextEdit_8->toPlainText();
+    QCOMPARE(digits.size(), 480);
+    QCOMPARE(chainDigits(*window), digits.left(240));
+    QCOMPARE(ui().plainTextEdit_2->toPlainText(), key);
+}
+
+void TestWorkbench::chainingSwitchEncryptsInDecryptionMode()
+{
+    decrypt(ui().plainTextEdit_6->toPlainText());
+    QVERIFY(ui().radioButton_2->isChecked());
+    QVERIFY(!ui().plainTextEdit->toPlainText().isEmpty());
+    QTest::mouseClick(ui().checkBox_7, Qt::LeftButton); // off
+    QVERIFY(!MainWindowProbe::chainingOn(*window));
+    QVERIFY(!ui().plainTextEdit_8->isEnabled());
+    QVERIFY(!ui().pushButton_11->isEnabled());
+    QVERIFY(ui().radioButton_2->isChecked());
+    QCOMPARE(ui().plainTextEdit_6->toPlainText().size(), expectedBits(ui().plainTextEdit->toPlainText().size(), false));
+    QVERIFY(ui().plainTextEdit_6->isReadOnly());
+    QVERIFY(!ui().plainTextEdit->isReadOnly());
+}
+
+// The same plaintext block twice in one message: chaining makes the two
+// ciphertext blocks differ.
+void TestWorkbench::chainingChangesCiphertext()
+{
+    setChaining(false);
+    ui().checkBox->setChecked(true);
+    // 704 zero digits: block 0 holds the count byte, 16 filler bits and 216
+    // payload bits; blocks 1 and 2 are all zeros.
+    ui().plainTextEdit->setPlainText(QString(704, QLatin1Char('0')));
+    const QString plain = ui().plainTextEdit_6->toPlainText();
+    QCOMPARE(plain.size(), 720);
+    QCOMPARE(plain.mid(240, 240), plain.mid(480, 240));
+    setChaining(true);
+    const QString c = ui().plainTextEdit_6->toPlainText().mid(240);
+    QCOMPARE(c.size(), 720);
+    QVERIFY(c.mid(240, 240) != c.mid(480, 240));
+}
+
+void TestWorkbench::binaryViewRoundTrip()
+{
+    const QString text = QStringLiteral("Ab") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("я");
+    ui().plainTextEdit->setPlainText(text);
+    const QString ciphertext = ui().plainTextEdit_6->toPlainText();
+    QTest::mouseClick(ui().checkBox, Qt::LeftButton);
+    QCOMPARE(ui().plainTextEdit->toPlainText().size(), 4 * 32);
+    QVERIFY(ui().plainTextEdit->binaryMode);
+    QVERIFY(ui().plainTextEdit->toPlainText().startsWith(QStringLiteral("00000000000000000000000001000001")));
+    QCOMPARE(ui().plainTextEdit_6->toPlainText(), ciphertext); // the rewrite does not re-run
+    QTest::mouseClick(ui().checkBox, Qt::LeftButton);
+    QVERIFY(!ui().plainTextEdit->binaryMode);
+    QCOMPARE(ui().plainTextEdit->toPlainText(), text);
+
+    // Decrypting in binary view gives the digits.
+    ui().checkBox->setChecked(true);
+    decrypt(ciphertext);
+    QCOMPARE(ui().plainTextEdit->toPlainText().size(), 4 * 32);
+    QVERIFY(ui().plainTextEdit->toPlainText().startsWith(QStringLiteral("00000000000000000000000001000001")));
+}
+
+void TestWorkbench::pageSwitches()
+{
+    struct Step
+    {
+        QCheckBox *box;
+        int page;
+    };
+    const Step steps[] = {{ui().checkBox_5, 0}, {ui().checkBox_6, 1}, {ui().checkBox_3, 2}, {ui().checkBox_3, 2}};
+    for (const Step &step : steps) {
+        QTest::mouseClick(step.box, Qt::LeftButton);
+        QCOMPARE(ui().stackedWidget->currentIndex(), step.page);
+        for (QCheckBox *other : {ui().checkBox_3, ui().checkBox_5, ui().checkBox_6})
+            if (other != step.box)
+                QVERIFY(!other->isChecked());
+    }
+    QTest::mouseClick(ui().checkBox_2, Qt::LeftButton);
+    QCOMPARE(ui().stackedWidget_2->currentIndex(), 1);
+    QTest::mouseClick(ui().checkBox_2, Qt::LeftButton);
+    QCOMPARE(ui().stackedWidget_2->currentIndex(), 0);
+}
+
+void TestWorkbench::unbalancedKeyRefused()
+{
+    ui().spinBox->setValue(2);
+    ui().tabWidget->setCurrentIndex(1);
+    MainWindowProbe::page(*window, 1).countBox->setValue(2);
+    MainWindowProbe::page(*window, 1).segments[0].length->setValue(100); // 100 + 120 != 240
+    QVERIFY(MainWindowProbe::page(*window, 1).balanceLabel->text() != QStringLiteral("Балансировка: 0"));
+
+    ui().plainTextEdit->setPlainText(QStringLiteral("text"));
+    QCOMPARE(ui().plainTextEdit_6->toPlainText(), kUnbalanced);
+    QVERIFY(ui().checkBox->isEnabled() && ui().radioButton_2->isEnabled());
+
+    decrypt(QString(480, QLatin1Char('0')));
+    QCOMPARE(ui().plainTextEdit_6->toPlainText(), kUnbalanced);
+    QVERIFY(ui().checkBox->isEnabled() && ui().radioButton->isEnabled());
+}
+
+// A polynomial text that cannot drive its segment is refused by name instead of
+// encrypting into a ciphertext that cannot be decrypted.
+void TestWorkbench::unusablePolynomialRefused()
+{
+    const QString good = ui().plainTextEdit_6->toPlainText();
+    for (const QString &text : {QStringLiteral("Приводим!"), QStringLiteral("1011"), QString(241, QLatin1Char('0'))}) {
+        MainWindowProbe::page(*window, 0).segments[0].edit->setText(text);
+        ui().plainTextEdit->setPlainText(QStringLiteral("проверка"));
+        QCOMPARE(ui().plainTextEdit_6->toPlainText(),
+                 QStringLiteral("Ошибка: многочлен сегмента 1 раунда 1 не подходит для длины 240!"));
+    }
+    QVERIFY(!good.isEmpty());
+}
+
+void TestWorkbench::busyGuardSkipsRun()
+{
+    const QString before = ui().plainTextEdit_6->toPlainText();
+    QVERIFY(MainWindowProbe::workMutex(*window).tryLock(0)); // as a running file job holds it
+    ui().plainTextEdit->setPlainText(QStringLiteral("новый текст"));
+    QCOMPARE(ui().plainTextEdit_6->toPlainText(), before);
+    MainWindowProbe::workMutex(*window).unlock();
+    encrypt();
+    QCOMPARE(ui().plainTextEdit_6->toPlainText().size(), expectedBits(11, true));
+}
+
+QTEST_MAIN(TestWorkbench)
+#include "tst_workbench.moc"
