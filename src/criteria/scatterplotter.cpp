@@ -7,46 +7,6 @@
 
 namespace tireon::criteria::detail {
 
-namespace {
-
-inline void prefetchForWrite(const void *address)
-{
-#if defined(__GNUC__)
-    __builtin_prefetch(address, 1, 3);
-#else
-    Q_UNUSED(address);
-#endif
-}
-
-} // namespace
-
-RegionBuckets::RegionBuckets(ScatterPicture::Bitmap &bitmap)
-    : m_bitmap(bitmap.data()), m_fill(bitmap.size() * 64 >> kRegionBits, 0)
-{
-    m_blocks.resize(m_fill.size() * kBlockSize);
-}
-
-void RegionBuckets::drawRegion(quint32 region)
-{
-    quint64 *words = m_bitmap + (std::size_t(region) << (kRegionBits - 6));
-    // The region is read in order first, which the memory system streams far
-    // faster than the scattered reads the points would make on their own.
-    for (int line = 0; line < (1 << (kRegionBits - 6)); line += 8)
-        prefetchForWrite(words + line);
-    const quint16 *block = m_blocks.data() + std::size_t(region) * kBlockSize;
-    const quint32 fill = m_fill[region];
-    for (quint32 i = 0; i < fill; ++i)
-        words[block[i] >> 6] |= quint64(1) << (block[i] & 63);
-    m_fill[region] = 0;
-}
-
-void RegionBuckets::drawAll()
-{
-    for (quint32 region = 0; region < m_fill.size(); ++region)
-        if (m_fill[region])
-            drawRegion(region);
-}
-
 ScatterPlotter::ScatterPlotter(qint64 n, const ScatterGeometry &geometry, const ProgressHooks *progress)
     : m_n(n), m_geometry(geometry), m_k(geometry.k), m_mask((quint32(1) << geometry.k) - 1),
       m_picture(geometry.k), m_progress(progress), m_lastStraightPoint(n / geometry.k - 2)
@@ -88,31 +48,35 @@ void ScatterPlotter::captureHead(quint64 bits, int count)
     m_headBits += wanted;
 }
 
+void ScatterPlotter::plot(quint32 index)
+{
+    // Once a drawer owns the picture, every point must go through it: its
+    // helper thread may be writing any region at this moment.
+    if (m_splitDrawer)
+        m_splitDrawer->stage(index);
+    else if (m_buckets)
+        m_buckets->add(index);
+    else
+        m_picture.m_bits[index >> 6] |= quint64(1) << (index & 63);
+}
+
 void ScatterPlotter::drainWords()
 {
-    // Locals keep the loop state in registers: the picture's stores could
-    // otherwise alias the members.
-    quint64 *bitmap = m_picture.m_bits.data();
     const int k = m_k;
     const quint64 acc = m_acc;
     int accBits = m_accBits;
-    quint32 prev = m_prev;
-    qint64 point = m_point;
     while (accBits >= k) {
         accBits -= k;
         const quint32 word = static_cast<quint32>(acc >> accBits) & m_mask;
-        if (point >= 0) {
-            const quint32 index = (word << k) | prev;
-            bitmap[index >> 6] |= quint64(1) << (index & 63);
-            if (point == m_nextEvent)
-                m_nextEvent = onEvent(point);
+        if (m_point >= 0) {
+            plot((word << k) | m_prev);
+            if (m_point == m_nextEvent)
+                m_nextEvent = onEvent(m_point);
         }
-        prev = word;
-        ++point;
+        m_prev = word;
+        ++m_point;
     }
     m_accBits = accBits;
-    m_prev = prev;
-    m_point = point;
 }
 
 void ScatterPlotter::pushBits(quint64 bits, int count)
@@ -161,6 +125,18 @@ const uchar *ScatterPlotter::pushWholeWords(const uchar *bytes, qsizetype &count
     return bytes;
 }
 
+void ScatterPlotter::startRegionDrawing()
+{
+    // From 4096 x 4096 (2 MiB) on, the picture outgrows the caches close to
+    // the core and scattered writes start to wait on memory.
+    quint64 *bitmap = m_picture.m_bits.data();
+    const auto regions = static_cast<quint32>(m_geometry.pixels >> RegionBuckets::kRegionBits);
+    if (splitDrawingPays())
+        m_splitDrawer = std::make_unique<SplitDrawer>(bitmap, regions);
+    else
+        m_buckets = std::make_unique<RegionBuckets>(bitmap, 0, regions);
+}
+
 void ScatterPlotter::pushBytes(const uchar *bytes, qsizetype count)
 {
     while (count > 0 && m_headBits < 2 * m_k) {
@@ -169,11 +145,12 @@ void ScatterPlotter::pushBytes(const uchar *bytes, qsizetype count)
     }
     // The head holds 2k bits, so the first word has been read and every
     // further word completes a point.
-    // From 4096 x 4096 (2 MiB) on, the picture outgrows the caches close to
-    // the core and scattered writes start to wait on memory.
-    if (!m_buckets && m_k >= 12 && count >= 4)
-        m_buckets = std::make_unique<RegionBuckets>(m_picture.m_bits);
-    if (m_buckets) {
+    if (!m_splitDrawer && !m_buckets && m_k >= 12 && count >= 4)
+        startRegionDrawing();
+    if (m_splitDrawer) {
+        SplitDrawer &drawer = *m_splitDrawer;
+        bytes = pushWholeWords(bytes, count, [&drawer](quint32 index) { drawer.stage(index); });
+    } else if (m_buckets) {
         RegionBuckets &buckets = *m_buckets;
         bytes = pushWholeWords(bytes, count, [&buckets](quint32 index) { buckets.add(index); });
     } else {
@@ -195,12 +172,10 @@ void ScatterPlotter::finishBits()
     const qint64 points = (m_n + m_k - 1) / m_k;
     m_acc = (m_acc << (2 * m_k)) | m_head;
     m_accBits += 2 * m_k;
-    quint64 *bitmap = m_picture.m_bits.data();
     while (m_point < points) {
         m_accBits -= m_k;
         const quint32 word = static_cast<quint32>(m_acc >> m_accBits) & m_mask;
-        const quint32 index = (word << m_k) | m_prev;
-        bitmap[index >> 6] |= quint64(1) << (index & 63);
+        plot((word << m_k) | m_prev);
         if (m_point == m_nextEvent)
             m_nextEvent = onEvent(m_point);
         m_prev = word;
@@ -213,7 +188,7 @@ void ScatterPlotter::pushWideWord(quint32 value)
     if (m_point >= 0) {
         const auto side = static_cast<quint32>(m_geometry.side);
         if (m_prev < side && value < side)
-            m_picture.setBlack(m_prev, value);
+            plot((value << m_k) | m_prev);
         if (m_point == m_nextEvent)
             m_nextEvent = onEvent(m_point);
     }
@@ -223,6 +198,8 @@ void ScatterPlotter::pushWideWord(quint32 value)
 
 ScatterResult ScatterPlotter::takeResult()
 {
+    if (m_splitDrawer)
+        m_splitDrawer->drawAll();
     if (m_buckets)
         m_buckets->drawAll();
     ScatterResult r;

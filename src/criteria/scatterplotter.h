@@ -1,44 +1,14 @@
 #pragma once
 
 #include "criteria/progresshooks.h"
+#include "criteria/regionbuckets.h"
 #include "criteria/scatter.h"
+#include "criteria/splitdrawer.h"
 
 #include <limits>
 #include <memory>
-#include <vector>
 
 namespace tireon::criteria::detail {
-
-// Gathers the points of a large picture by 8 KiB region (2^16 pixels) and
-// draws a region's points when its block is full: a region then comes from
-// memory once per block rather than once per point, which on a 128 MiB
-// picture is most of the run time.
-class RegionBuckets
-{
-public:
-    explicit RegionBuckets(ScatterPicture::Bitmap &bitmap);
-
-    void add(quint32 index)
-    {
-        const quint32 region = index >> kRegionBits;
-        quint32 &fill = m_fill[region];
-        m_blocks[std::size_t(region) * kBlockSize + fill] = static_cast<quint16>(index);
-        if (++fill == kBlockSize)
-            drawRegion(region);
-    }
-    void drawAll();
-
-    static constexpr int kRegionBits = 16;
-
-private:
-    static constexpr quint32 kBlockSize = 1024;
-
-    void drawRegion(quint32 region);
-
-    quint64 *m_bitmap;
-    std::vector<quint16, LargeBlockAllocator<quint16>> m_blocks;
-    std::vector<quint32> m_fill;
-};
 
 // Draws criterion 2's points from an input of known length n, fed in order.
 // Bit input: pushBits / pushBytes carry exactly n bits, then finishBits adds
@@ -72,6 +42,8 @@ private:
     void captureHead(quint64 bits, int count);
     template <class Draw>
     const uchar *pushWholeWords(const uchar *bytes, qsizetype &count, Draw draw);
+    void startRegionDrawing();
+    void plot(quint32 index);
     void drainWords();
     // Reports progress for `point`; returns the next point that needs it.
     qint64 onEvent(qint64 point);
@@ -81,7 +53,9 @@ private:
     int m_k;
     quint32 m_mask;
     ScatterPicture m_picture;
-    std::unique_ptr<RegionBuckets> m_buckets; // made by pushBytes for large pictures
+    // Made by pushBytes for large pictures: one of the two, or neither.
+    std::unique_ptr<SplitDrawer> m_splitDrawer;
+    std::unique_ptr<RegionBuckets> m_buckets;
 
     // Bits not yet cut into words sit in the low m_accBits bits of m_acc.
     quint64 m_acc = 0;
