@@ -45,10 +45,11 @@ private slots:
     void roundKey();
     void everyRoundOfAShortKeyIsTheSame();
     void randomDigitsTakeLowestBitOfEachDraw();
-    void polynomialFromText_data();
-    void polynomialFromText();
+    void modelConvertsPolynomialText_data();
+    void modelConvertsPolynomialText();
     void modelKeepsFirstRoundsWhenResized();
     void modelBalance();
+    void snapshotCopiesTheKey();
 };
 
 void TestTemporaryKey::keyBits_data()
@@ -114,7 +115,7 @@ void TestTemporaryKey::randomDigitsTakeLowestBitOfEachDraw()
     QVERIFY(qAbs(many.count(QLatin1Char('1')) - 2520) < 200);
 }
 
-void TestTemporaryKey::polynomialFromText_data()
+void TestTemporaryKey::modelConvertsPolynomialText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<std::vector<std::uint8_t>>("expected");
@@ -126,11 +127,15 @@ void TestTemporaryKey::polynomialFromText_data()
     QTest::newRow("empty text") << QString() << std::vector<std::uint8_t>{};
 }
 
-void TestTemporaryKey::polynomialFromText()
+void TestTemporaryKey::modelConvertsPolynomialText()
 {
     QFETCH(QString, text);
     QFETCH(std::vector<std::uint8_t>, expected);
-    QCOMPARE(tireon::config::polynomialFromText(text), expected);
+    ConfigKey key;
+    key.resizeRounds(1);
+    key.setText(0, 0, text);
+    QCOMPARE(key.round(0).segments[0].text, text);
+    QCOMPARE(key.round(0).segments[0].polynomial, expected);
 }
 
 void TestTemporaryKey::modelKeepsFirstRoundsWhenResized()
@@ -165,6 +170,35 @@ void TestTemporaryKey::modelBalance()
     QCOMPARE(key.round(0).balance(), -1);
     key.setLength(0, 3, 30);
     QVERIFY(key.isBalanced());
+}
+
+void TestTemporaryKey::snapshotCopiesTheKey()
+{
+    ConfigKey key;
+    key.resizeRounds(2);
+    key.resetSegments(1, {238, 1, 1});
+    key.setText(1, 0, QStringLiteral("1") + QString(236, QLatin1Char('0')) + QStringLiteral("11"));
+    key.setText(1, 1, QStringLiteral("1"));
+    key.setText(1, 2, QStringLiteral("Приводим!"));
+    const std::vector<bool> bits = keyBitsFromText(randomDigits(480, seeded(4)));
+    key.setRoundKey(0, deriveRoundKey(bits, 0));
+    key.setRoundKey(1, deriveRoundKey(bits, 1));
+
+    const tireon::KeySnapshot snapshot = key.snapshot();
+    QCOMPARE(int(snapshot.rounds.size()), 2);
+    for (int r = 0; r < 2; ++r) {
+        QCOMPARE(snapshot.rounds[r].roundKey, key.round(r).roundKey);
+        QCOMPARE(int(snapshot.rounds[r].segments.size()), key.round(r).segmentCount());
+        for (int j = 0; j < key.round(r).segmentCount(); ++j) {
+            QCOMPARE(snapshot.rounds[r].segments[j].length, key.round(r).segments[j].length);
+            QCOMPARE(snapshot.rounds[r].segments[j].polynomial, key.round(r).segments[j].polynomial);
+        }
+    }
+    QCOMPARE(snapshot.rounds[1].segments[0].polynomial.size(), std::size_t(239));
+    QCOMPARE(snapshot.rounds[1].segments[2].polynomial, std::vector<std::uint8_t>(9, 0));
+    // The snapshot is a copy: later edits leave it alone.
+    key.setText(1, 1, QStringLiteral("0"));
+    QCOMPARE(snapshot.rounds[1].segments[1].polynomial, std::vector<std::uint8_t>{1});
 }
 
 QTEST_APPLESS_MAIN(TestTemporaryKey)
