@@ -1,6 +1,6 @@
 #include "criteria/scatterpicture.h"
 
-#include <QtAlgorithms>
+#include "criteria/bitcount.h"
 
 #include <algorithm>
 
@@ -41,10 +41,7 @@ ScatterPicture::ScatterPicture(int log2Side)
 
 qint64 ScatterPicture::blackCount() const
 {
-    qint64 count = 0;
-    for (quint64 word : m_bits)
-        count += qPopulationCount(word);
-    return count;
+    return detail::countSetBits(m_bits.data(), static_cast<qint64>(m_bits.size() * sizeof(quint64)));
 }
 
 ScatterPicture ScatterPicture::downscaled(int maxSide) const

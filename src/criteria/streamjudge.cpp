@@ -1,32 +1,17 @@
 #include "criteria/streamjudge.h"
 
+#include "criteria/bitcount.h"
 #include "criteria/scatterplotter.h"
 
 #include <QFile>
 #include <QIODevice>
-#include <QtAlgorithms>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace tireon::criteria {
 
 namespace {
-
-qint64 countOnes(const char *bytes, qint64 count)
-{
-    qint64 ones = 0;
-    qint64 i = 0;
-    for (; i + 8 <= count; i += 8) {
-        quint64 word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        ones += qPopulationCount(word);
-    }
-    for (; i < count; ++i)
-        ones += qPopulationCount(static_cast<quint8>(bytes[i]));
-    return ones;
-}
 
 // Reads exactly `count` bytes unless the device fails or ends early.
 bool readFully(QIODevice &device, char *into, qint64 count)
@@ -56,7 +41,7 @@ void PackedJudge::feed(const char *bytes, qint64 count)
 {
     Q_ASSERT(m_fed + count <= m_byteCount);
     m_fed += count;
-    m_ones += countOnes(bytes, count);
+    m_ones += detail::countSetBits(bytes, count);
     if (m_plotter)
         m_plotter->pushBytes(reinterpret_cast<const uchar *>(bytes), count);
 }
