@@ -268,5 +268,7 @@ bool MainWindow::isKeyBalanced() const
 
 int MainWindow::currentSegmentCountBoxValue() const
 {
+    if (currentRound < 0 || currentRound >= static_cast<int>(roundPages.size()))
+        return 0;
     return roundPages[currentRound].countBox->value();
 }

@@ -3,6 +3,7 @@
 // length and polynomial edits, random segmentation, whole-key generation, the
 // parameter boxes, the temporary key and the window right after start.
 #include "app/supportwindow.h"
+#include "cipher/compiledkey.h"
 #include "config/configtexts.h"
 #include "config/temporarykey.h"
 #include "mainwindowprobe.h"
@@ -82,7 +83,7 @@ void verifyModelMirrorsPages(MainWindow &w)
         for (int j = 0; j < round.segmentCount(); ++j) {
             QCOMPARE(Probe::page(w, r).segments[j].length->value(), round.segments[j].length);
             QCOMPARE(Probe::page(w, r).segments[j].edit->text(), round.segments[j].text);
-            QCOMPARE(round.segments[j].polynomial, polynomialFromText(round.segments[j].text));
+            QCOMPARE(round.segments[j].polynomial, tireon::polynomialFromText(round.segments[j].text));
         }
         QCOMPARE(Probe::page(w, r).balanceLabel->text(), texts::balancePrefix() + QString::number(round.balance()));
     }
@@ -186,18 +187,22 @@ void TestRoundPages::stateAfterStart()
     QCOMPARE(key.count(QLatin1Char('0')) + key.count(QLatin1Char('1')), 240);
     verifyRoundKeys(w);
 
-    // Both criteria judged the 240 key digits.
+    // Both criteria have judged: the key during construction, then whatever
+    // the window encrypts at start. Judging the key again shows its figures.
     const QString plus =
         QStringLiteral("<html><head/><body><p align='center'><span style=' color:#00f400;'>+</span></p></body></html>");
     const QString minus =
         QStringLiteral("<html><head/><body><p align='center'><span style=' color:#ec0000;'>-</span></p></body></html>");
     QVERIFY(ui.label_17->text() == plus || ui.label_17->text() == minus);
+    QVERIFY(ui.label_18->text().endsWith(QStringLiteral("%</p></body></html>")));
+    QVERIFY(ui.listWidget_2->item(0)->text().startsWith(QStringLiteral("XY: ")));
+    QVERIFY(ui.listWidget_2->item(1)->text().startsWith(QStringLiteral("Лишние: ")));
+    ui.plainTextEdit_2->setPlainText(key);
     const int zeros = key.count(QLatin1Char('0'));
     QCOMPARE(ui.listWidget_2->item(2)->text(), QStringLiteral("0:100<%1<140").arg(zeros));
     QCOMPARE(ui.listWidget_2->item(3)->text(), QStringLiteral("1:100<%1<140").arg(240 - zeros));
     QCOMPARE(ui.listWidget_2->item(0)->text(), QStringLiteral("XY: 4"));
     QCOMPARE(ui.listWidget_2->item(1)->text(), QStringLiteral("Лишние: 196"));
-    QVERIFY(ui.label_18->text().endsWith(QStringLiteral("%</p></body></html>")));
     QCOMPARE(Probe::scene(w)->sceneRect(), QRectF(0, 0, 16, 16));
 }
 
@@ -586,6 +591,16 @@ void TestRoundPages::wholeKeyGeneration()
             verifySegmentText(s.text, s.length);
         }
     }
+    // A generated key is one the block transform accepts, unless a search
+    // gave up on some polynomial.
+    bool searchGaveUp = false;
+    for (const Round &round : Probe::key(w).rounds())
+        for (const Segment &s : round.segments)
+            searchGaveUp = searchGaveUp || s.text == texts::reducible();
+    const tireon::CompileResult compiled = tireon::CompiledKey::compile(w.keySnapshot());
+    QCOMPARE(compiled.error.isEmpty(), !searchGaveUp);
+    if (compiled.key)
+        QCOMPARE(compiled.key->roundCount(), rounds);
     const int expectedHeight = 145 + pageRows(Probe::key(w).round(0).segmentCount()).extraHeight;
     QCOMPARE(ui.tabWidget->height(), expectedHeight);
 }
