@@ -97,6 +97,12 @@ void MainWindow::setFileDialogs(std::unique_ptr<FileDialogs> dialogs)
     fileDialogs = std::move(dialogs);
 }
 
+QString MainWindow::lastPathDirectory()
+{
+    lastPath.truncate(lastPath.lastIndexOf(QLatin1Char('/')) + 1);
+    return lastPath;
+}
+
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);

@@ -13,6 +13,7 @@
 
 #include "cipher/compiledkey.h"
 #include "config/configkey.h"
+#include "config/keyfile.h"
 #include "config/roundpage.h"
 #include "criteria/progresshooks.h"
 
@@ -93,6 +94,11 @@ private slots:
     void on_spinBox_9_valueChanged(int arg1);
 
 private slots:
+    // Key file (src/config/mainwindow_keyfile.cpp).
+    void on_pushButton_6_clicked();
+    void on_pushButton_7_clicked();
+
+private slots:
     // Text workbench (src/workbench).
     void plainTextEdit_textChanged();
     void on_plainTextEdit_6_textChanged();
@@ -136,6 +142,15 @@ private:
     void mirrorCountParameters();
     void mirrorShareParameters();
     tireon::config::GenerationParameters generationParameters() const;
+
+    // Cuts lastPath back to its directory (up to and including the last "/",
+    // empty without one) for the next file dialog, and returns it.
+    QString lastPathDirectory();
+
+    // Key file helpers (src/config).
+    tireon::keyfile::KeyFile keyFileContents() const;
+    void applyKeyFile(const tireon::keyfile::KeyFile &key);
+    void showKeyMessage(const QString &message);
 
     // Text workbench helpers (src/workbench).
     const tireon::CompileResult &compiledKey();

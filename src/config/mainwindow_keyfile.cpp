@@ -1,0 +1,140 @@
+// Saving and loading the whole key: configuration key, temporary key and the
+// chaining switch. A file is read and checked completely before anything of
+// the current key changes, so a refused file leaves the key as it was.
+#include "app/filedialogs.h"
+#include "app/mainwindow.h"
+#include "app/tryguard.h"
+#include "config/keyfile.h"
+#include "config/segmentwidgets.h"
+#include "ui_mainwindow.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace keyfile = tireon::keyfile;
+
+namespace {
+
+const QString kFilter = QStringLiteral("Керуки (*.keruk);;Все файлы (*)");
+
+} // namespace
+
+// The key as the window holds it, in the key file's terms.
+keyfile::KeyFile MainWindow::keyFileContents() const
+{
+    keyfile::KeyFile key;
+    for (const tireon::config::Round &round : configKey.rounds()) {
+        keyfile::Round r;
+        for (const tireon::config::Segment &segment : round.segments)
+            r.segments.push_back({segment.length, segment.text});
+        key.rounds.push_back(std::move(r));
+    }
+    key.temporaryKey = ui->plainTextEdit_2->toPlainText();
+    key.chaining = ui->checkBox_7->isChecked();
+    return key;
+}
+
+// Shows a refusal of the key file operations where the workbench shows its
+// messages. The caller holds workMutex, so the text does not start a decryption.
+void MainWindow::showKeyMessage(const QString &message)
+{
+    ui->plainTextEdit_6->setPlainText(message);
+}
+
+void MainWindow::on_pushButton_6_clicked()
+{
+    TryGuard guard(workMutex);
+    if (guard.busy())
+        return;
+    setEnabled(false);
+
+    if (!isKeyBalanced()) {
+        showKeyMessage(QStringLiteral("Ошибка разбалансировки!"));
+        setEnabled(true);
+        return;
+    }
+    // Refused before the dialog: a key the reader could not load back is never written.
+    const keyfile::WriteResult text = keyfile::write(keyFileContents());
+    if (!text.ok()) {
+        showKeyMessage(text.error);
+        setEnabled(true);
+        return;
+    }
+
+    const QString directory = lastPathDirectory();
+    lastPath = fileDialogs->saveFileName(this, QStringLiteral("Сохранение Общего Ключа (ОК) шифра Кварден"),
+                                         directory + QStringLiteral("key.keruk"), kFilter);
+    if (!lastPath.isEmpty()) {
+        QSaveFile file(lastPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.bytes) != text.bytes.size() || !file.commit())
+            showKeyMessage(QStringLiteral("Ошибка: не удалось записать файл ключа!"));
+    }
+    setEnabled(true);
+}
+
+void MainWindow::on_pushButton_7_clicked()
+{
+    TryGuard guard(configKeyMutex);
+    if (guard.busy())
+        return;
+    setEnabled(false);
+
+    const QString directory = lastPathDirectory();
+    lastPath = fileDialogs->openFileName(this, QStringLiteral("Откройте файл Общего Ключа (ОК) шифра Кварден"),
+                                         directory, kFilter);
+    if (!lastPath.isEmpty()) {
+        QFile file(lastPath);
+        const keyfile::Result loaded =
+            file.open(QIODevice::ReadOnly) ? keyfile::read(file) : keyfile::read(QByteArray());
+        if (loaded.ok()) {
+            applyKeyFile(loaded.key);
+        } else {
+            TryGuard silence(workMutex);
+            showKeyMessage(file.isOpen() ? loaded.error
+                                         : QStringLiteral("Ошибка в файле ключа: файл не удалось открыть."));
+        }
+    }
+    setEnabled(true);
+}
+
+// Replaces the whole key by a checked key file: rounds, every page, the
+// temporary key and the chaining switch. Page rebuilds keep the loaded texts
+// instead of searching polynomials.
+void MainWindow::applyKeyFile(const keyfile::KeyFile &key)
+{
+    generatePolynomials = false;
+    const int rounds = static_cast<int>(key.rounds.size());
+    {
+        TryGuard silence(roundCountMutex);
+        ui->spinBox->setValue(rounds);
+    }
+    on_spinBox_valueChanged(rounds);
+
+    for (int r = 0; r < rounds; ++r) {
+        ui->tabWidget->setCurrentIndex(r);
+        on_tabWidget_currentChanged(r);
+        std::vector<int> lengths;
+        QStringList polynomials;
+        for (const keyfile::Segment &segment : key.rounds[static_cast<std::size_t>(r)].segments) {
+            lengths.push_back(segment.length);
+            polynomials.push_back(segment.polynomial);
+        }
+        loadSegmentation(lengths, polynomials);
+    }
+    ui->plainTextEdit_2->setPlainText(key.temporaryKey);
+
+    ui->checkBox_7->setChecked(key.chaining);
+    ui->plainTextEdit_8->setEnabled(key.chaining);
+    ui->pushButton_11->setEnabled(key.chaining);
+    chainingOn = key.chaining;
+
+    ui->tabWidget->setCurrentIndex(0);
+    on_tabWidget_currentChanged(0);
+    generatePolynomials = true;
+
+    // What the workbench shows follows the loaded key at once.
+    if (ui->radioButton->isChecked())
+        emit ui->radioButton->clicked(false);
+    else
+        emit ui->radioButton_2->clicked(false);
+}
