@@ -51,7 +51,11 @@ MainWindow::MainWindow(QWidget *parent)
     ui->verticalLayout->addWidget(fileProgressBar.get());
     fileProgressBar->show();
 
-    workerThread->start(QThread::NormalPriority);
+    connect(this, &MainWindow::file_shifr, worker.get(), &ConvertThread::file_shifr);
+    connect(this, &MainWindow::file_rasshifr, worker.get(), &ConvertThread::file_rasshifr);
+    connect(worker.get(), &ConvertThread::setProgressBar, this, &MainWindow::setProgressBar);
+    connect(worker.get(), &ConvertThread::file_exit, this, &MainWindow::file_exit);
+        workerThread->start(QThread::NormalPriority);
 
     lastPath = QStringLiteral("");
     fileTestRunning = false;
@@ -82,8 +86,10 @@ MainWindow::~MainWindow()
     // down, after the round pages' bookkeeping is gone.
     disconnect(ui->tabWidget, nullptr, this, nullptr);
     scene.reset();
-    // The worker may be inside a job: its slot returns first, then the thread's
+    // A running job is asked to stop (its output is discarded and every file
+    // left as it was); its slot returns at the next chunk, then the thread's
     // event loop ends. Only then are the worker and the key it reads freed.
+    worker->abortRequested = true;
     workerThread->quit();
     workerThread->wait();
     workerThread.reset();

@@ -74,6 +74,11 @@ public:
     int shivrovanie(bool *data, int size);
     int rasshivrovanie(bool *data, int size);
 
+signals:
+    // The jobs of the worker thread, each with the chosen file's path.
+    void file_shifr(QString path);
+    void file_rasshifr(QString path);
+
 public slots:
     void on_tabWidget_currentChanged(int index);
 
@@ -92,6 +97,12 @@ private slots:
     void on_pushButton_3_clicked();
     void on_spinBox_8_valueChanged(int arg1);
     void on_spinBox_9_valueChanged(int arg1);
+
+private slots:
+    // File page (src/files).
+    void setProgressBar(int value, QString text);
+    void file_exit(QString message);
+    void on_pushButton_clicked();
 
 private slots:
     // Key file (src/config/mainwindow_keyfile.cpp).
@@ -146,6 +157,10 @@ private:
     // Cuts lastPath back to its directory (up to and including the last "/",
     // empty without one) for the next file dialog, and returns it.
     QString lastPathDirectory();
+
+    // File page helpers (src/files).
+    void setFileLockOut(bool locked);
+    QString elapsedTimeHtml() const;
 
     // Key file helpers (src/config).
     tireon::keyfile::KeyFile keyFileContents() const;

@@ -1,0 +1,95 @@
+// The file page: the start button that also aborts, progress, the end of a job
+// and its time. The jobs themselves run in the worker thread on a snapshot of
+// the key taken here when they start.
+#include "app/filedialogs.h"
+#include "app/mainwindow.h"
+#include "app/tryguard.h"
+#include "files/convertthread.h"
+#include "ui_mainwindow.h"
+
+#include <QProgressBar>
+
+// The controls that change the key or leave the file page, locked while a file
+// job or a file test runs. The start buttons stay enabled: a second click aborts.
+void MainWindow::setFileLockOut(bool locked)
+{
+    for (QWidget *w : {static_cast<QWidget *>(ui->pushButton_8), static_cast<QWidget *>(ui->label_5),
+                       static_cast<QWidget *>(ui->checkBox_2), static_cast<QWidget *>(ui->plainTextEdit_2),
+                       static_cast<QWidget *>(ui->groupBox_3), static_cast<QWidget *>(ui->toolBox),
+                       static_cast<QWidget *>(ui->radioButton_3), static_cast<QWidget *>(ui->radioButton_4)})
+        w->setEnabled(!locked);
+}
+
+QString MainWindow::elapsedTimeHtml() const
+{
+    return QStringLiteral("<html><head/><body><p align='center'>%1 мс</p></body></html>").arg(jobTimer.elapsed());
+}
+
+void MainWindow::on_pushButton_clicked()
+{
+    TryGuard guard(workMutex);
+    if (guard.busy()) {
+        worker->abortRequested = true;
+        return;
+    }
+    setFileLockOut(true);
+
+    const QString refusal = keyRefusal();
+    if (!refusal.isEmpty()) {
+        ui->lineEdit_4->setText(refusal);
+        setFileLockOut(false);
+        return;
+    }
+    ui->lineEdit_4->setText(QStringLiteral("Откройте файл!"));
+
+    const bool encrypt = ui->radioButton_3->isChecked();
+    const QString directory = lastPathDirectory();
+    lastPath = encrypt ? fileDialogs->openFileName(this, QStringLiteral("Выберите файл для шифрования"), directory,
+                                                   QStringLiteral("Все файлы (*)"))
+                       : fileDialogs->openFileName(this, QStringLiteral("Выберите файл для расшифрования"),
+                                                   directory, QStringLiteral("Керуны (*.kerun);;Все файлы (*)"));
+    if (lastPath.isEmpty()) {
+        setFileLockOut(false);
+        return;
+    }
+
+    ui->pushButton->setText(QStringLiteral("Прервать"));
+    const bool chaining = ui->checkBox_7->isChecked();
+    if (encrypt && chaining) {
+        // Every encryption with chaining starts from a fresh vector, the one
+        // then shown in the chaining editor and stored in the file.
+        {
+            TryGuard silence(chainVectorMutex);
+            if (!silence.busy())
+                on_pushButton_11_clicked();
+        }
+        on_plainTextEdit_8_textChanged();
+    }
+
+    jobTimer.start();
+    worker->prepare(compiledKey().key, chaining, chainVector);
+    guard.release(); // file_exit unlocks it
+    if (encrypt)
+        emit file_shifr(lastPath);
+    else
+        emit file_rasshifr(lastPath);
+}
+
+void MainWindow::setProgressBar(int value, QString text)
+{
+    fileProgressBar->setValue(value);
+    ui->lineEdit_4->setText(text);
+}
+
+void MainWindow::file_exit(QString message)
+{
+    ui->label_13->setText(elapsedTimeHtml());
+    fileProgressBar->setValue(0);
+    worker->abortRequested = false;
+    ui->pushButton->setText(QStringLiteral("Открыть файл"));
+    ui->lineEdit_4->setText(message);
+    if (ui->checkBox_7->isChecked())
+        chainRegister = worker->lastChainRegister();
+    workMutex.unlock();
+    setFileLockOut(false);
+}

@@ -1,0 +1,222 @@
+// The file page driven through its widgets with scripted file dialogs: jobs in
+// the real worker thread, the lock-out set, abort by a second click, the time.
+#include "app/mainwindow.h"
+#include "config/segmentwidgets.h"
+#include "files/convertthread.h"
+#include "scripteddialogs.h"
+#include "ui_mainwindow.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+struct MainWindowProbe
+{
+    static Ui_MainWindow &ui(MainWindow &w) { return *w.ui; }
+    static ConvertThread *worker(MainWindow &w) { return w.worker.get(); }
+    static QProgressBar *progressBar(MainWindow &w) { return w.fileProgressBar.get(); }
+    static RoundPage &page(MainWindow &w, int round) { return w.roundPages[round]; }
+    static const QString &lastPath(MainWindow &w) { return w.lastPath; }
+};
+
+using Probe = MainWindowProbe;
+
+namespace {
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator random(seed);
+    for (char &c : bytes)
+        c = static_cast<char>(random.bounded(256));
+    return bytes;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestFilePage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { window.reset(); }
+
+    void encryptAndDecrypt_data();
+    void encryptAndDecrypt();
+    void lockOutDuringJobAndSecondClickAborts();
+    void cancelledDialog();
+    void unbalancedKeyRefused();
+    void damagedInputReported();
+
+private:
+    Ui_MainWindow &ui() { return Probe::ui(*window); }
+    QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+    void writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), qint64(bytes.size()));
+    }
+    // Starts a job on a file and waits for its end message.
+    void run(bool encrypt, const QString &file, const QString &expected)
+    {
+        (encrypt ? ui().radioButton_3 : ui().radioButton_4)->setChecked(true);
+        answers << file;
+        QTest::mouseClick(ui().pushButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ui().lineEdit_4->text(), expected, 20000);
+    }
+    QList<QWidget *> lockOutSet()
+    {
+        return {ui().pushButton_8, ui().label_5, ui().checkBox_2, ui().plainTextEdit_2,
+                ui().groupBox_3, ui().toolBox, ui().radioButton_3, ui().radioButton_4};
+    }
+
+    QTemporaryDir dir;
+    QStringList answers;
+    QList<DialogCall> calls;
+    std::unique_ptr<MainWindow> window;
+};
+
+void TestFilePage::init()
+{
+    answers.clear();
+    calls.clear();
+    for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+        QFile::remove(path(name));
+    window = std::make_unique<MainWindow>();
+    window->setFileDialogs(std::make_unique<ScriptedDialogs>(&answers, &calls));
+    ui().checkBox_2->click(); // the file page
+}
+
+void TestFilePage::encryptAndDecrypt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("chaining");
+    QTest::addColumn<int>("encryptedSize");
+    QTest::newRow("notes.txt, chaining") << QStringLiteral("notes.txt") << 100 << true << 150;
+    QTest::newRow("notes.txt, no chaining") << QStringLiteral("notes.txt") << 100 << false << 120;
+    QTest::newRow("empty file without extension, chaining") << QStringLiteral("empty") << 0 << true << 60;
+    QTest::newRow("several chunks") << QStringLiteral("big.bin") << 300007 << true << -1;
+}
+
+void TestFilePage::encryptAndDecrypt()
+{
+    QFETCH(QString, name);
+    QFETCH(int, size);
+    QFETCH(bool, chaining);
+    QFETCH(int, encryptedSize);
+    if (ui().checkBox_7->isChecked() != chaining)
+        ui().checkBox_7->click();
+    const QByteArray original = randomBytes(size, 7);
+    writeFile(name, original);
+    const QString base = name.contains(QLatin1Char('.')) ? name.left(name.lastIndexOf(QLatin1Char('.'))) : name;
+
+    const QString vectorBefore = ui().plainTextEdit_8->toPlainText();
+    run(true, path(name), QStringLiteral("Шифрование завершено!"));
+    QCOMPARE(calls.last().caption, QStringLiteral("Выберите файл для шифрования"));
+    QCOMPARE(calls.last().filter, QStringLiteral("Все файлы (*)"));
+    const QByteArray encrypted = readAll(path(base + QStringLiteral(".kerun")));
+    if (encryptedSize >= 0)
+        QCOMPARE(encrypted.size(), encryptedSize);
+    QCOMPARE(encrypted.size() % 30, 0);
+    if (chaining) {
+        // A fresh vector for every encryption, stored in clear in front.
+        const QString vector = ui().plainTextEdit_8->toPlainText();
+        QVERIFY(vector != vectorBefore);
+        QCOMPARE(vector.size(), 240);
+        for (int i = 0; i < 240; ++i)
+            QCOMPARE((encrypted[i / 8] >> (7 - i % 8)) & 1, vector[i] == QLatin1Char('1') ? 1 : 0);
+    }
+    QCOMPARE(ui().pushButton->text(), QStringLiteral("Открыть файл"));
+    QCOMPARE(Probe::progressBar(*window)->value(), 0);
+    QVERIFY(QRegularExpression(QStringLiteral("^<html><head/><body><p align='center'>\\d+ мс</p></body></html>$"))
+                .match(ui().label_13->text())
+                .hasMatch());
+    for (QWidget *w : lockOutSet())
+        QVERIFY(w->isEnabled());
+
+    QFile::remove(path(name));
+    run(false, path(base + QStringLiteral(".kerun")), QStringLiteral("Расшифрование завершено!"));
+    QCOMPARE(calls.last().caption, QStringLiteral("Выберите файл для расшифрования"));
+    QCOMPARE(calls.last().filter, QStringLiteral("Керуны (*.kerun);;Все файлы (*)"));
+    QCOMPARE(calls.last().dir, dir.path() + QLatin1Char('/'));
+    QCOMPARE(readAll(path(name)), original);
+}
+
+void TestFilePage::lockOutDuringJobAndSecondClickAborts()
+{
+    Probe::worker(*window)->setChunkBytes(300); // many small chunks: a job long enough to catch
+    writeFile(QStringLiteral("long.dat"), randomBytes(3000000, 11));
+    answers << path(QStringLiteral("long.dat"));
+    QTest::mouseClick(ui().pushButton, Qt::LeftButton);
+    QCOMPARE(ui().pushButton->text(), QStringLiteral("Прервать"));
+    for (QWidget *w : lockOutSet())
+        QVERIFY(!w->isEnabled());
+    QVERIFY(ui().pushButton->isEnabled());
+    QVERIFY(ui().pushButton_12->isEnabled());
+
+    QTRY_VERIFY(Probe::progressBar(*window)->value() > 0);
+    QCOMPARE(ui().lineEdit_4->text(), QStringLiteral("Шифрование файла..."));
+    QTest::mouseClick(ui().pushButton, Qt::LeftButton); // abort
+    QTest::mouseClick(ui().pushButton, Qt::LeftButton); // a second abort click changes nothing
+    QTRY_COMPARE_WITH_TIMEOUT(ui().lineEdit_4->text(), QStringLiteral("Прервано!"), 20000);
+    QVERIFY(!QFile::exists(path(QStringLiteral("long.kerun"))));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("long.dat")});
+    QVERIFY(!Probe::worker(*window)->abortRequested);
+    for (QWidget *w : lockOutSet())
+        QVERIFY(w->isEnabled());
+
+    // The next click starts a new job.
+    Probe::worker(*window)->setChunkBytes(100080);
+    run(true, path(QStringLiteral("long.dat")), QStringLiteral("Шифрование завершено!"));
+}
+
+void TestFilePage::cancelledDialog()
+{
+    answers << QString();
+    QTest::mouseClick(ui().pushButton, Qt::LeftButton);
+    QCOMPARE(ui().lineEdit_4->text(), QStringLiteral("Откройте файл!"));
+    QCOMPARE(Probe::lastPath(*window), QString());
+    QCOMPARE(ui().pushButton->text(), QStringLiteral("Открыть файл"));
+    for (QWidget *w : lockOutSet())
+        QVERIFY(w->isEnabled());
+    // The guard is free again: a text edit re-encrypts.
+    const QString before = ui().plainTextEdit_6->toPlainText();
+    ui().plainTextEdit->setPlainText(QStringLiteral("x"));
+    QVERIFY(ui().plainTextEdit_6->toPlainText() != before);
+}
+
+void TestFilePage::unbalancedKeyRefused()
+{
+    Probe::page(*window, 0).countBox->setValue(3);
+    Probe::page(*window, 0).segments[0].length->setValue(1);
+    answers << path(QStringLiteral("never"));
+    QTest::mouseClick(ui().pushButton, Qt::LeftButton);
+    QCOMPARE(ui().lineEdit_4->text(), QStringLiteral("Ошибка разбалансировки!"));
+    QVERIFY(calls.isEmpty());
+    for (QWidget *w : lockOutSet())
+        QVERIFY(w->isEnabled());
+}
+
+void TestFilePage::damagedInputReported()
+{
+    writeFile(QStringLiteral("odd.kerun"), QByteArray(100, 'x'));
+    run(false, path(QStringLiteral("odd.kerun")), QStringLiteral("Размер должен быть кратен 30!"));
+    writeFile(QStringLiteral("short.kerun"), QByteArray(30, 'x')); // the vector alone
+    run(false, path(QStringLiteral("short.kerun")), QStringLiteral("Файл слишком короткий!"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("odd.kerun"), QStringLiteral("short.kerun")}));
+}
+
+QTEST_MAIN(TestFilePage)
+#include "tst_filepage.moc"
