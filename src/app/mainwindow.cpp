@@ -55,6 +55,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(this, &MainWindow::file_rasshifr, worker.get(), &ConvertThread::file_rasshifr);
     connect(worker.get(), &ConvertThread::setProgressBar, this, &MainWindow::setProgressBar);
     connect(worker.get(), &ConvertThread::file_exit, this, &MainWindow::file_exit);
+    connect(this, &MainWindow::startTestFile, worker.get(), &ConvertThread::startTestFile);
+    connect(worker.get(), &ConvertThread::resultTestFile, this, &MainWindow::resultTestFile);
         workerThread->start(QThread::NormalPriority);
 
     lastPath = QStringLiteral("");

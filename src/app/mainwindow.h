@@ -16,6 +16,7 @@
 #include "config/keyfile.h"
 #include "config/roundpage.h"
 #include "criteria/progresshooks.h"
+#include "criteria/streamjudge.h"
 
 class ConvertThread;
 class FileDialogs;
@@ -78,6 +79,7 @@ signals:
     // The jobs of the worker thread, each with the chosen file's path.
     void file_shifr(QString path);
     void file_rasshifr(QString path);
+    void startTestFile(QString path);
 
 public slots:
     void on_tabWidget_currentChanged(int index);
@@ -103,6 +105,12 @@ private slots:
     void setProgressBar(int value, QString text);
     void file_exit(QString message);
     void on_pushButton_clicked();
+
+private slots:
+    // Test page (src/criteria/mainwindow_testpage.cpp).
+    void resultTestFile(tireon::criteria::StreamVerdict verdict);
+    void on_comboBox_activated(int index);
+    void on_pushButton_12_clicked();
 
 private slots:
     // Key file (src/config/mainwindow_keyfile.cpp).

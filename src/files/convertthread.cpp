@@ -30,7 +30,11 @@ std::array<bool, 240> unpackBits(const ByteBlock &bytes)
 
 } // namespace
 
-ConvertThread::ConvertThread(QObject *parent) : QObject(parent), chunkBytes_(kDefaultChunkBytes) {}
+ConvertThread::ConvertThread(QObject *parent) : QObject(parent), chunkBytes_(kDefaultChunkBytes)
+{
+    // The file test's verdict crosses to the GUI thread through a queued signal.
+    qRegisterMetaType<tireon::criteria::StreamVerdict>();
+}
 
 void ConvertThread::prepare(std::shared_ptr<const tireon::CompiledKey> key, bool chaining,
                             const std::array<bool, 240> &chainVector)
@@ -96,4 +100,15 @@ void ConvertThread::runJob(const QString &path, bool encrypt)
         lastChainRegister_ = result.chainRegister;
     }
     emit file_exit(jobMessage(result.status, direction));
+}
+
+void ConvertThread::startTestFile(QString path)
+{
+    tireon::criteria::StreamOptions options;
+    options.abortRequested = &abortRequested;
+    options.percentChanged = [this](int percent) { emit setProgressBar(percent, QStringLiteral("Сбор данных...")); };
+    // The view is a few hundred pixels high: the verdict carries a picture of at
+    // most this side, the counts stay those of the full picture.
+    options.maxPictureSide = 1024;
+    emit resultTestFile(tireon::criteria::judgeFile(path, options));
 }

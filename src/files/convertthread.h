@@ -1,5 +1,6 @@
 #pragma once
 
+#include "criteria/streamjudge.h"
 #include "files/blockcodec.h"
 
 #include <QMutex>
@@ -47,11 +48,14 @@ public:
 public slots:
     void file_shifr(QString path);
     void file_rasshifr(QString path);
+    // Judges the bits of a whole file with both criteria while reading it.
+    void startTestFile(QString path);
 
 signals:
     void setProgressBar(int value, QString text);
     void file_exit(QString message);
-    void resultTestFile(QString result);
+    // The file test's outcome: both criteria's figures, or why there are none.
+    void resultTestFile(tireon::criteria::StreamVerdict verdict);
 
 private:
     struct Prepared
