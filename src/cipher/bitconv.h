@@ -11,8 +11,7 @@
 namespace tireon {
 
 // 32 bits per character (a Unicode code point held in a 32-bit value), bit 31 first.
-template <typename Char>
-void ToBit(const Char *source, int count, bool *bits)
+template <typename Char> void ToBit(const Char *source, int count, bool *bits)
 {
     for (int i = 0; i < count; ++i) {
         const auto value = static_cast<std::uint32_t>(source[i]);
@@ -22,8 +21,7 @@ void ToBit(const Char *source, int count, bool *bits)
 }
 
 // 8 bits per byte, bit 7 first.
-template <typename Byte>
-void ToBit2(const Byte *source, int count, bool *bits)
+template <typename Byte> void ToBit2(const Byte *source, int count, bool *bits)
 {
     for (int i = 0; i < count; ++i) {
         const auto value = static_cast<std::uint8_t>(source[i]);

@@ -61,7 +61,13 @@ void blockToBytes(const Block &block, std::uint8_t *bytes);
 // 240 bools, element 0 the most significant bit.
 Block blockFromBits(const bool *bits);
 void blockToBits(const Block &block, bool *bits);
-inline Block blockFromBits(const BlockBits &bits) { return blockFromBits(bits.data()); }
-inline void blockToBits(const Block &block, BlockBits &bits) { blockToBits(block, bits.data()); }
+inline Block blockFromBits(const BlockBits &bits)
+{
+    return blockFromBits(bits.data());
+}
+inline void blockToBits(const Block &block, BlockBits &bits)
+{
+    blockToBits(block, bits.data());
+}
 
 } // namespace tireon

@@ -53,8 +53,8 @@ inline void insertWide(Block &b, int shift, int length, const Word *value)
         const int lo = 64 * k - shift; // field bit held by bit 0 of word k
         Word mask = 0;
         if (lo < length && lo + 64 > 0) {
-            const int from = lo < 0 ? -lo : 0;                      // first bit of word k in the field
-            const int to = length - lo >= 64 ? 64 : length - lo;    // one past the last
+            const int from = lo < 0 ? -lo : 0;                   // first bit of word k in the field
+            const int to = length - lo >= 64 ? 64 : length - lo; // one past the last
             mask = (to == 64 ? ~Word{0} : (Word{1} << to) - 1) & ~((Word{1} << from) - 1);
         }
         Word shifted = 0;

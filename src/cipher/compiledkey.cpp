@@ -30,8 +30,8 @@ QString validate(const KeySnapshot &snapshot)
         for (std::size_t s = 0; s < segments.size(); ++s) {
             const int length = segments[s].length;
             const auto &p = segments[s].polynomial;
-            const bool fits = length == 1 ? !p.empty()
-                                          : p.size() == static_cast<std::size_t>(length) + 1 && p.front() != 0;
+            const bool fits =
+                length == 1 ? !p.empty() : p.size() == static_cast<std::size_t>(length) + 1 && p.front() != 0;
             if (!fits)
                 return messages::badPolynomial(static_cast<int>(r) + 1, static_cast<int>(s) + 1, length);
         }

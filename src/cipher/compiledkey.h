@@ -36,7 +36,8 @@ struct CompileResult
 class CompiledKey
 {
 public:
-    enum class Kernels {
+    enum class Kernels
+    {
         Best,     // the fastest for this processor
         Portable, // plain C++ only (tests compare both)
     };
@@ -74,12 +75,17 @@ public:
     void substitute(int round, Block &block) const;
 
 private:
-    enum class Kind : std::uint8_t { Table, Word, Wide };
+    enum class Kind : std::uint8_t
+    {
+        Table,
+        Word,
+        Wide
+    };
 
     struct Segment
     {
-        int shift;  // position of the segment's lowest bit in the 240-bit number
-        int length; // 2..240
+        int shift;           // position of the segment's lowest bit in the 240-bit number
+        int length;          // 2..240
         std::uint32_t table; // Table: offset of the 2^length entries in tables_
         std::uint64_t modulus[4];
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define TIREON_X86_FAST 1
 #endif
@@ -25,8 +26,7 @@ inline int degree4(const Word *p)
 }
 
 // Swaps a and b when mask is all ones, keeps them when it is zero.
-template <typename T>
-inline void swapIf(T mask, T &a, T &b)
+template <typename T> inline void swapIf(T mask, T &a, T &b)
 {
     const T t = (a ^ b) & mask;
     a ^= t;
@@ -265,9 +265,20 @@ Routines portableRoutines()
 bool fastRoutinesAvailable()
 {
 #ifdef TIREON_X86_FAST
-    static const bool available = __builtin_cpu_supports("lzcnt") && __builtin_cpu_supports("bmi") &&
-                                  __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("pclmul") &&
-                                  __builtin_cpu_supports("sse4.1");
+    static const bool available = [] {
+        unsigned a, b, c, d;
+        if (!__get_cpuid(1, &a, &b, &c, &d))
+            return false;
+        const bool pclmul = c & (1u << 1), sse41 = c & (1u << 19);
+        if (__get_cpuid_max(0, nullptr) < 7)
+            return false;
+        __cpuid_count(7, 0, a, b, c, d);
+        const bool bmi1 = b & (1u << 3), bmi2 = b & (1u << 8);
+        if (!__get_cpuid(0x80000001u, &a, &b, &c, &d))
+            return false;
+        const bool lzcnt = c & (1u << 5);
+        return pclmul && sse41 && bmi1 && bmi2 && lzcnt;
+    }();
     return available;
 #else
     return false;

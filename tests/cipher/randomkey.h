@@ -27,7 +27,11 @@ Coefficients randomReducible(std::mt19937_64 &rng, int degree); // degree >= 2, 
 struct KeyOptions
 {
     int rounds = 1;
-    enum class Counts { Default, Uniform } counts = Counts::Default; // Uniform: 1..240 segments
+    enum class Counts
+    {
+        Default,
+        Uniform
+    } counts = Counts::Default;  // Uniform: 1..240 segments
     double reducibleShare = 0.0; // share of segments of 2 bits or more with a reducible polynomial
 };
 

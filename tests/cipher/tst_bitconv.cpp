@@ -153,11 +153,15 @@ void TestBitConv::readingDigitText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("bits");
-    QTest::newRow("0120") << "0120" << "0110";
-    QTest::newRow("every digit 1 to 9 is a one") << "123456789" << "111111111";
-    QTest::newRow("letters, blanks and line breaks are zeros") << "a1 \n\tZ1" << "0100001";
+    QTest::newRow("0120") << "0120"
+                          << "0110";
+    QTest::newRow("every digit 1 to 9 is a one") << "123456789"
+                                                 << "111111111";
+    QTest::newRow("letters, blanks and line breaks are zeros") << "a1 \n\tZ1"
+                                                               << "0100001";
     QTest::newRow("other scripts' digits are zeros") << QString::fromUtf8("\u0661\uFF11\u0967") << "000";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestBitConv::readingDigitText()

@@ -41,8 +41,8 @@ KeySnapshot keyForRound(std::mt19937_64 &rng, int round, bool irreducibleOnly)
 {
     cipherfixture::KeyOptions options;
     options.rounds = round == 0 ? 1 : round == 1 ? 21 : 1 + static_cast<int>(rng() % 21);
-    options.counts = round % 2 ? cipherfixture::KeyOptions::Counts::Default
-                               : cipherfixture::KeyOptions::Counts::Uniform;
+    options.counts =
+        round % 2 ? cipherfixture::KeyOptions::Counts::Default : cipherfixture::KeyOptions::Counts::Uniform;
     options.reducibleShare = irreducibleOnly || round % 3 != 2 ? 0.0 : 0.3;
     return cipherfixture::randomKey(rng, options);
 }
@@ -79,8 +79,11 @@ void TestBlockTransform::matchesReference()
             for (auto kernels : kAllKernels) {
                 const auto key = compiled(snapshot, kernels);
                 const QByteArray what = QStringLiteral("round %1, %2 rounds, chaining %3, kernels %4")
-                                            .arg(round).arg(snapshot.rounds.size()).arg(chaining)
-                                            .arg(int(kernels)).toUtf8();
+                                            .arg(round)
+                                            .arg(snapshot.rounds.size())
+                                            .arg(chaining)
+                                            .arg(int(kernels))
+                                            .toUtf8();
 
                 Bits encrypted = message;
                 BlockBits chain = vector;

@@ -106,14 +106,19 @@ void TestCompiledKey::validation_data()
         << QStringLiteral("240:P|100:P,23:P,17:Приводим!,100:P")
         << QStringLiteral("Ошибка: многочлен сегмента 3 раунда 2 не подходит для длины 17!");
     QTest::newRow("Приводим! on 8 bits: nine coefficients, leading zero")
-        << QStringLiteral("232:P,8:Приводим!") << QStringLiteral("Ошибка: многочлен сегмента 2 раунда 1 не подходит для длины 8!");
+        << QStringLiteral("232:P,8:Приводим!")
+        << QStringLiteral("Ошибка: многочлен сегмента 2 раунда 1 не подходит для длины 8!");
     QTest::newRow("one coefficient too many")
-        << "8:P,232:1" + QString(233, '0') << QStringLiteral("Ошибка: многочлен сегмента 2 раунда 1 не подходит для длины 232!");
+        << "8:P,232:1" + QString(233, '0')
+        << QStringLiteral("Ошибка: многочлен сегмента 2 раунда 1 не подходит для длины 232!");
     QTest::newRow("one coefficient too few")
-        << "232:1" + QString(231, '0') + ",8:P" << QStringLiteral("Ошибка: многочлен сегмента 1 раунда 1 не подходит для длины 232!");
-    QTest::newRow("leading zero")
-        << "232:0" + p232.mid(1) + ",8:P" << QStringLiteral("Ошибка: многочлен сегмента 1 раунда 1 не подходит для длины 232!");
-    QTest::newRow("empty text, 2 bits") << "2:,238:P" << QStringLiteral("Ошибка: многочлен сегмента 1 раунда 1 не подходит для длины 2!");
+        << "232:1" + QString(231, '0') + ",8:P"
+        << QStringLiteral("Ошибка: многочлен сегмента 1 раунда 1 не подходит для длины 232!");
+    QTest::newRow("leading zero") << "232:0" + p232.mid(1) + ",8:P"
+                                  << QStringLiteral("Ошибка: многочлен сегмента 1 раунда 1 не подходит для длины 232!");
+    QTest::newRow("empty text, 2 bits") << "2:,238:P"
+                                        << QStringLiteral(
+                                               "Ошибка: многочлен сегмента 1 раунда 1 не подходит для длины 2!");
     QTest::newRow("1-bit segment without coefficients")
         << "239:P,1:" << QStringLiteral("Ошибка: многочлен сегмента 2 раунда 1 не подходит для длины 1!");
 
@@ -143,13 +148,14 @@ void TestCompiledKey::blockArithmetic_data()
     QTest::addColumn<QString>("sum");
     QTest::addColumn<QString>("difference");
     const QString one = QString(239, '0') + "1";
-    QTest::newRow("1 + all ones wraps to 0") << QString(240, '1') << one << QString(240, '0') << QString(239, '1') + "0";
+    QTest::newRow("1 + all ones wraps to 0")
+        << QString(240, '1') << one << QString(240, '0') << QString(239, '1') + "0";
     QTest::newRow("0 - 1 is all ones") << QString(240, '0') << one << one << QString(240, '1');
     QTest::newRow("carry across the lowest word")
         << QString(176, '0') + QString(64, '1') << one << QString(175, '0') + "1" + QString(64, '0')
         << QString(176, '0') + QString(63, '1') + "0";
     QTest::newRow("borrow across every word") << "1" + QString(239, '0') << one << "1" + QString(238, '0') + "1"
-                                               << "0" + QString(239, '1');
+                                              << "0" + QString(239, '1');
 }
 
 void TestCompiledKey::blockArithmetic()

@@ -89,8 +89,12 @@ void TestSegmentInverse::matchesEvklid()
             reference::Bytes mBytes;
             switch (round % 4) {
             case 0:
-            case 1: mBytes = cipherfixture::randomIrreducible(rng, length); break;
-            case 2: mBytes = cipherfixture::randomReducible(rng, length); break;
+            case 1:
+                mBytes = cipherfixture::randomIrreducible(rng, length);
+                break;
+            case 2:
+                mBytes = cipherfixture::randomReducible(rng, length);
+                break;
             default: // a square, or a multiple of x: gcd > 1 for many values
                 mBytes = cipherfixture::randomReducible(rng, length);
                 mBytes.back() = 0;

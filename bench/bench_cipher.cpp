@@ -1,0 +1,245 @@
+// Blocks per second of the compiled transform beside a straightforward NTL transform in the same run:
+//   StartupKey: one round of one 240-bit segment with a random irreducible polynomial (the window's key
+//               at start);
+//   Generated21: 21 rounds with segment counts drawn like the default whole-key generation.
+// Both sides encrypt the same pool of 4096 random blocks, one block per iteration, without chaining.
+// The Bytes benchmarks run the file jobs' path, 100080-byte chunks, with and without chaining.
+
+#include "cipher/bitconv.h"
+#include "cipher/compiledkey.h"
+#include "cipher/normalization.h"
+#include "cipher/randomkey.h"
+
+#include <NTL/GF2X.h>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace tireon;
+
+namespace {
+
+constexpr std::size_t kPool = 4096;
+
+KeySnapshot startupKey()
+{
+    std::mt19937_64 rng(2024);
+    KeySnapshot key;
+    key.rounds.push_back(cipherfixture::randomRound(rng, {240}));
+    return key;
+}
+
+KeySnapshot generated21()
+{
+    std::mt19937_64 rng(2025);
+    return cipherfixture::randomKey(rng, {21});
+}
+
+const KeySnapshot &snapshotFor(int which)
+{
+    static const KeySnapshot keys[] = {startupKey(), generated21()};
+    return keys[which];
+}
+
+std::shared_ptr<const CompiledKey> compiledFor(int which)
+{
+    static const std::shared_ptr<const CompiledKey> keys[] = {CompiledKey::compile(snapshotFor(0)).key,
+                                                              CompiledKey::compile(snapshotFor(1)).key};
+    return keys[which];
+}
+
+const std::vector<Block> &blockPool()
+{
+    static const std::vector<Block> pool = [] {
+        std::mt19937_64 rng(7);
+        std::vector<Block> blocks(kPool);
+        for (Block &b : blocks) {
+            for (auto &w : b.w)
+                w = rng();
+            b.w[3] &= kTopWordMask;
+        }
+        return blocks;
+    }();
+    return pool;
+}
+
+// The transform written plainly with NTL: one bool per bit, the carry chain for the key addition,
+// each segment read into a GF2X and inverted with InvMod.
+class NtlTransform
+{
+public:
+    explicit NtlTransform(const KeySnapshot &key)
+    {
+        for (const auto &r : key.rounds) {
+            Round round;
+            round.key = r.roundKey;
+            for (const auto &s : r.segments) {
+                Segment segment{s.length, {}, s.polynomial.front() != 0};
+                for (int i = 0; i <= s.length && s.length > 1; ++i)
+                    if (s.polynomial[static_cast<std::size_t>(i)])
+                        NTL::SetCoeff(segment.modulus, s.length - i);
+                round.segments.push_back(segment);
+            }
+            rounds_.push_back(round);
+        }
+    }
+
+    void encrypt(bool *w) const
+    {
+        NTL::GF2X a, x;
+        for (const Round &round : rounds_) {
+            int pos = 0;
+            for (const Segment &s : round.segments) {
+                if (s.length == 1) {
+                    if (s.flip)
+                        w[pos] = !w[pos];
+                } else {
+                    NTL::clear(a);
+                    for (int i = 0; i < s.length; ++i)
+                        if (w[pos + i])
+                            NTL::SetCoeff(a, s.length - 1 - i);
+                    if (NTL::IsZero(a))
+                        NTL::clear(x);
+                    else
+                        NTL::InvMod(x, a, s.modulus);
+                    for (int i = 0; i < s.length; ++i)
+                        w[pos + i] = NTL::IsOne(NTL::coeff(x, s.length - 1 - i));
+                }
+                pos += s.length;
+            }
+            int carry = 0;
+            for (int i = 239; i >= 0; --i) {
+                const int t = w[i] + round.key[static_cast<std::size_t>(i)] + carry;
+                w[i] = t & 1;
+                carry = t >> 1;
+            }
+        }
+    }
+
+private:
+    struct Segment
+    {
+        int length;
+        NTL::GF2X modulus;
+        bool flip;
+    };
+    struct Round
+    {
+        std::vector<Segment> segments;
+        BlockBits key;
+    };
+    std::vector<Round> rounds_;
+};
+
+void BM_Ntl(benchmark::State &state)
+{
+    const NtlTransform transform(snapshotFor(static_cast<int>(state.range(0))));
+    std::vector<BlockBits> pool(kPool);
+    for (std::size_t i = 0; i < kPool; ++i)
+        blockToBits(blockPool()[i], pool[i]);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        BlockBits &block = pool[i++ % kPool];
+        transform.encrypt(block.data());
+        benchmark::DoNotOptimize(block);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Tireon(benchmark::State &state)
+{
+    const auto key = compiledFor(static_cast<int>(state.range(0)));
+    std::vector<Block> pool = blockPool();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        Block &block = pool[i++ % kPool];
+        key->encryptBlock(block, nullptr);
+        benchmark::DoNotOptimize(block);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The bool form that the window's shivrovanie hands over.
+void BM_TireonBits(benchmark::State &state)
+{
+    const auto key = compiledFor(static_cast<int>(state.range(0)));
+    std::vector<BlockBits> pool(kPool);
+    for (std::size_t i = 0; i < kPool; ++i)
+        blockToBits(blockPool()[i], pool[i]);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        BlockBits &block = pool[i++ % kPool];
+        key->encryptBits(block.data(), kBlockBits, nullptr);
+        benchmark::DoNotOptimize(block);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// range(0): key, range(1): 0 encrypt without chaining, 1 encrypt with chaining, 2 decrypt with chaining.
+void BM_Bytes(benchmark::State &state)
+{
+    const auto key = compiledFor(static_cast<int>(state.range(0)));
+    const int mode = static_cast<int>(state.range(1));
+    std::vector<std::uint8_t> chunk(100080);
+    for (std::size_t b = 0; b < chunk.size() / kBlockBytes; ++b)
+        blockToBytes(blockPool()[b % kPool], chunk.data() + kBlockBytes * b);
+    Block chain = blockPool()[1];
+    for (auto _ : state) {
+        if (mode == 2)
+            key->decryptBytes(chunk.data(), chunk.size(), &chain);
+        else
+            key->encryptBytes(chunk.data(), chunk.size(), mode == 1 ? &chain : nullptr);
+        benchmark::DoNotOptimize(chunk.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(chunk.size()));
+}
+
+// Building the compiled key, which the window does after every change of the key.
+void BM_Compile(benchmark::State &state)
+{
+    const KeySnapshot &snapshot = snapshotFor(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CompiledKey::compile(snapshot));
+}
+
+// The cipher's share of one keystroke in the text workbench with the longest source text (1529
+// characters): code points to bits, normalization, chained encryption, and the digit text of the result.
+void BM_TextMessage(benchmark::State &state)
+{
+    const auto key = compiledFor(static_cast<int>(state.range(0)));
+    std::mt19937_64 rng(11);
+    std::u32string text(1529, U' ');
+    for (char32_t &c : text)
+        c = static_cast<char32_t>(0x20 + rng() % 0x450);
+    BlockBits chain{};
+    for (auto _ : state) {
+        const int n = 32 * static_cast<int>(text.size());
+        auto payload = std::make_unique<bool[]>(static_cast<std::size_t>(n));
+        ToBit(text.data(), static_cast<int>(text.size()), payload.get());
+        const int len = normalizedLength(n);
+        auto message = std::make_unique<bool[]>(static_cast<std::size_t>(len));
+        SetNormirMas(message.get(), len, payload.get(), static_cast<unsigned char>(normalizationFiller(n)));
+        key->encryptBits(message.get(), len, &chain);
+        benchmark::DoNotOptimize(bitsToDigits(message.get(), len));
+    }
+}
+
+void keys(benchmark::internal::Benchmark *b)
+{
+    b->ArgName("key")->Arg(0)->Arg(1);
+}
+
+} // namespace
+
+BENCHMARK(BM_Ntl)->Apply(keys);
+BENCHMARK(BM_Tireon)->Apply(keys);
+BENCHMARK(BM_TireonBits)->Apply(keys);
+BENCHMARK(BM_TextMessage)->Apply(keys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compile)->Apply(keys)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Bytes)->ArgNames({"key", "mode"})->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
