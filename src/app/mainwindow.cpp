@@ -29,6 +29,13 @@ MainWindow::MainWindow(QWidget *parent)
       fileDialogs(std::make_unique<FileDialogs>())
 {
     ui->setupUi(this);
+    // Digit strings have no word boundaries: looking for one makes laying out a
+    // long line quadratic. Wrapping anywhere shows the same lines at once.
+    for (QPlainTextEdit *digits : std::initializer_list<QPlainTextEdit *>{
+             ui->plainTextEdit_2, ui->plainTextEdit_3, ui->plainTextEdit_4,
+                                   ui->plainTextEdit_5, ui->plainTextEdit_6, ui->plainTextEdit_7,
+                                   ui->plainTextEdit_8, ui->plainTextEdit_9, ui->plainTextEdit_10})
+        digits->setWordWrapMode(QTextOption::WrapAnywhere);
     connect(ui->plainTextEdit, &QPlainTextEdit::textChanged, this, &MainWindow::plainTextEdit_textChanged);
 
     scene = std::make_unique<QGraphicsScene>();

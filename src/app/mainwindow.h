@@ -179,6 +179,7 @@ private:
     const tireon::CompileResult &compiledKey();
     QString keyRefusal();
     void loadChainVector();
+    void showNormalizedMessage(const QString &digits);
 
     // Criteria display (src/criteria): the verdicts, list items and picture of
     // the statistics page, with the progress dialog during a file test.
@@ -238,6 +239,9 @@ private:
     tireon::config::ConfigKey configKey;
     std::vector<RoundPage> roundPages; // one per tab of tabWidget
 
+    // The normalized message of the last encryption while its page is hidden
+    // (null once shown).
+    QString pendingNormalizedMessage;
     // The compiled form of configKey, rebuilt when the key's revision moves on.
     tireon::CompileResult compiled_;
     std::uint64_t compiledRevision_ = ~std::uint64_t{0};

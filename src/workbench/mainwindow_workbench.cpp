@@ -10,6 +10,7 @@
 #include "workbench/workbenchtexts.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace texts = tireon::workbench::texts;
@@ -138,7 +139,7 @@ void MainWindow::on_radioButton_clicked()
     Bits message(length);
     bool *bits = message.data.get();
     tireon::SetNormirMas(bits, length, payload.data.get(), static_cast<unsigned char>(tireon::normalizationFiller(n)));
-    ui->plainTextEdit_7->setPlainText(tireon::bitsToDigits(bits, length));
+    showNormalizedMessage(tireon::bitsToDigits(bits, length));
 
     shivrovanie(bits, length);
 
@@ -279,9 +280,20 @@ void MainWindow::on_checkBox_2_clicked(bool checked)
     ui->stackedWidget_2->setCurrentIndex(checked ? 1 : 0);
 }
 
+// The normalized message is laid out only when its page is in view: a long
+// digit line is costly to lay out and nobody sees it on a hidden page.
+void MainWindow::showNormalizedMessage(const QString &digits)
+{
+    pendingNormalizedMessage = digits;
+    if (ui->stackedWidget->currentIndex() == 0)
+        ui->plainTextEdit_7->setPlainText(std::exchange(pendingNormalizedMessage, QString()));
+}
+
 void MainWindow::on_checkBox_5_clicked()
 {
     ui->stackedWidget->setCurrentIndex(0);
+    if (!pendingNormalizedMessage.isNull())
+        ui->plainTextEdit_7->setPlainText(std::exchange(pendingNormalizedMessage, QString()));
     ui->checkBox_3->setChecked(false);
     ui->checkBox_6->setChecked(false);
 }

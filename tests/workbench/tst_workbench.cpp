@@ -101,7 +101,13 @@ void TestWorkbench::startsWithDefaultTextEncrypted()
     QVERIFY(ui().checkBox->isEnabled());
     QVERIFY(ui().radioButton_2->isEnabled());
     QCOMPARE(ui().plainTextEdit_6->palette().color(QPalette::Base), QColor(50, 200, 78, 135));
+    // The normalized message appears when its page is shown.
+    QTest::mouseClick(ui().checkBox_5, Qt::LeftButton);
     QCOMPARE(ui().plainTextEdit_7->toPlainText().size(), ciphertext.size() - 240);
+    QCOMPARE(ui().plainTextEdit_7->toPlainText().left(8), QStringLiteral("11001000")); // 200 filler bits
+    ui().plainTextEdit->setPlainText(QStringLiteral("A")); // while in view it follows every run
+    QCOMPARE(ui().plainTextEdit_7->toPlainText().size(), 240);
+    QVERIFY(ui().plainTextEdit_7->toPlainText().endsWith(QStringLiteral("00000000000000000000000001000001")));
     QVERIFY(ui().label_17->text().contains(QLatin1String("span"))); // the criteria judged it
 }
 
