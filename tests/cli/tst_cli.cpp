@@ -1,0 +1,499 @@
+// tireon-cli as a user runs it: each case starts the program and compares what
+// it wrote with the core library run on the same input, the way the window
+// runs it.
+#include "calculator/calculatorcore.h"
+#include "cipher/bitconv.h"
+#include "cipher/compiledkey.h"
+#include "cipher/normalization.h"
+#include "config/configkey.h"
+#include "config/keyfile.h"
+#include "config/temporarykey.h"
+#include "criteria/streamjudge.h"
+#include "files/fileformat.h"
+#include "files/filejob.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+using namespace tireon;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runCli(const QStringList &arguments, const QByteArray &input = {}, const QString &workingDirectory = {})
+{
+    QProcess process;
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start(QStringLiteral(TIREON_CLI_PATH), arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    Run run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray randomBytes(int count, quint32 seed)
+{
+    QRandomGenerator generator(seed);
+    QByteArray bytes(count, Qt::Uninitialized);
+    for (char &byte : bytes)
+        byte = static_cast<char>(generator.bounded(256));
+    return bytes;
+}
+
+// The key as the window holds it after loading the file: a configuration key
+// edited segment by segment, round keys derived from the temporary key.
+std::shared_ptr<const CompiledKey> compileAsWindow(const keyfile::KeyFile &key)
+{
+    config::ConfigKey configKey;
+    configKey.resizeRounds(static_cast<int>(key.rounds.size()));
+    const std::vector<bool> keyBits = config::keyBitsFromText(key.temporaryKey);
+    for (int r = 0; r < configKey.roundCount(); ++r) {
+        const auto &segments = key.rounds[static_cast<std::size_t>(r)].segments;
+        std::vector<int> lengths;
+        for (const auto &segment : segments)
+            lengths.push_back(segment.length);
+        configKey.resetSegments(r, lengths);
+        for (std::size_t s = 0; s < segments.size(); ++s)
+            configKey.setText(r, static_cast<int>(s), segments[s].polynomial);
+        configKey.setRoundKey(r, config::deriveRoundKey(keyBits, r));
+    }
+    return CompiledKey::compile(configKey.snapshot()).key;
+}
+
+} // namespace
+
+class CliTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void keygenWritesLoadableKeys_data();
+    void keygenWritesLoadableKeys();
+
+    void fileRoundTrip_data();
+    void fileRoundTrip();
+    void cliFileDecryptsThroughCoreJob();
+    void coreJobFileDecryptsThroughCli();
+    void explicitOutput();
+    void failedJobKeepsExistingOutput();
+
+    void textRoundTrip_data();
+    void textRoundTrip();
+    void textCiphertextDecryptsThroughCore();
+
+    void criteriaOnFileMatchesCore();
+    void criteriaOnDigitsMatchesCore();
+
+    void polyMatchesCalculator();
+    void polySearchFindsIrreducible();
+
+    void exitStatus_data();
+    void exitStatus();
+
+private:
+    QString path(const QString &name) const { return dir_.filePath(name); }
+
+    QTemporaryDir dir_;
+    QString keyPath_;
+    keyfile::KeyFile key_;
+    std::shared_ptr<const CompiledKey> compiled_;
+};
+
+void CliTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    keyPath_ = path(QStringLiteral("main.key"));
+    const Run run = runCli({QStringLiteral("keygen"), QStringLiteral("--rounds"), QStringLiteral("2"),
+                            QStringLiteral("-o"), keyPath_});
+    QCOMPARE(run.exitCode, 0);
+    const keyfile::Result read = keyfile::read(readAll(keyPath_));
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    key_ = read.key;
+    compiled_ = compileAsWindow(key_);
+    QVERIFY(compiled_);
+}
+
+void CliTest::keygenWritesLoadableKeys_data()
+{
+    QTest::addColumn<int>("rounds");
+    QTest::addColumn<bool>("toStdout");
+    QTest::newRow("1 round, file") << 1 << false;
+    QTest::newRow("7 rounds, stdout") << 7 << true;
+    QTest::newRow("21 rounds, file") << 21 << false;
+}
+
+void CliTest::keygenWritesLoadableKeys()
+{
+    QFETCH(int, rounds);
+    QFETCH(bool, toStdout);
+    QStringList arguments{QStringLiteral("keygen"), QStringLiteral("--rounds"), QString::number(rounds)};
+    const QString file = path(QStringLiteral("gen.key"));
+    if (!toStdout)
+        arguments << QStringLiteral("-o") << file;
+    const Run run = runCli(arguments);
+    QCOMPARE(run.exitCode, 0);
+    const keyfile::Result read = keyfile::read(toStdout ? run.out : readAll(file));
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(int(read.key.rounds.size()), rounds);
+    QVERIFY(read.key.chaining);
+    QCOMPARE(read.key.temporaryKey.size(), rounds * 240);
+    for (const auto &round : read.key.rounds) {
+        int total = 0;
+        for (const auto &segment : round.segments)
+            total += segment.length;
+        QCOMPARE(total, 240);
+        QVERIFY(round.segments.size() >= 1 && round.segments.size() < 81);
+    }
+    QVERIFY(compileAsWindow(read.key));
+    // Two runs never give the same key.
+    QVERIFY(runCli(arguments.mid(0, 3)).out != runCli(arguments.mid(0, 3)).out);
+}
+
+void CliTest::fileRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("encryptedName");
+    QTest::addColumn<QString>("chainOption");
+    QTest::addColumn<int>("size");
+    QTest::newRow("a.b.c, key's chaining") << "a.b.c" << "a.b.kerun" << QString() << 100000;
+    QTest::newRow("no extension, --no-chain") << "plain" << "plain.kerun" << "--no-chain" << 12345;
+    QTest::newRow("empty file, --chain") << "empty.txt" << "empty.kerun" << "--chain" << 0;
+    QTest::newRow("one block less a byte") << "x.bin" << "x.kerun" << "--no-chain" << 29;
+}
+
+void CliTest::fileRoundTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, encryptedName);
+    QFETCH(QString, chainOption);
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    const QByteArray original = randomBytes(size, 7);
+    const QString file = dir.filePath(name);
+    QVERIFY(writeFile(file, original));
+    QStringList options{QStringLiteral("-k"), keyPath_};
+    if (!chainOption.isEmpty())
+        options << chainOption;
+
+    Run run = runCli(QStringList{QStringLiteral("encrypt")} + options + QStringList{file});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.contains(jobMessage(files::JobStatus::Done, files::Direction::Encrypt).toUtf8()));
+    const QString encrypted = dir.filePath(encryptedName);
+    const QByteArray ciphertext = readAll(encrypted);
+    QVERIFY(!ciphertext.isEmpty());
+    QCOMPARE(ciphertext.size() % 30, 0);
+
+    QVERIFY(QFile::remove(file));
+    run = runCli(QStringList{QStringLiteral("decrypt")} + options + QStringList{encrypted});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readAll(file), original);
+}
+
+void CliTest::cliFileDecryptsThroughCoreJob()
+{
+    QTemporaryDir dir;
+    const QByteArray original = randomBytes(70001, 11);
+    const QString file = dir.filePath(QStringLiteral("doc.pdf"));
+    QVERIFY(writeFile(file, original));
+    QCOMPARE(runCli({QStringLiteral("encrypt"), QStringLiteral("-k"), keyPath_, file}).exitCode, 0);
+    QVERIFY(QFile::remove(file));
+
+    files::JobSettings settings;
+    settings.codec = files::codecFor(compiled_);
+    settings.chaining = key_.chaining;
+    QCOMPARE(files::decryptFile(dir.filePath(QStringLiteral("doc.kerun")), settings).status, files::JobStatus::Done);
+    QCOMPARE(readAll(file), original);
+}
+
+void CliTest::coreJobFileDecryptsThroughCli()
+{
+    QTemporaryDir dir;
+    const QByteArray original = randomBytes(54321, 13);
+    const QString file = dir.filePath(QStringLiteral("photo.jpeg"));
+    QVERIFY(writeFile(file, original));
+    files::JobSettings settings;
+    settings.codec = files::codecFor(compiled_);
+    settings.chaining = true;
+    for (std::size_t i = 0; i < settings.chainVector.size(); ++i)
+        settings.chainVector[i] = static_cast<std::uint8_t>(37 * i + 5);
+    QCOMPARE(files::encryptFile(file, settings).status, files::JobStatus::Done);
+    QVERIFY(QFile::remove(file));
+
+    const Run run = runCli({QStringLiteral("decrypt"), QStringLiteral("-k"), keyPath_, QStringLiteral("--chain"),
+                            dir.filePath(QStringLiteral("photo.kerun"))});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readAll(file), original);
+}
+
+void CliTest::explicitOutput()
+{
+    QTemporaryDir dir;
+    const QByteArray original = randomBytes(3000, 17);
+    const QString file = dir.filePath(QStringLiteral("in.txt"));
+    QVERIFY(writeFile(file, original));
+    const QString encrypted = dir.filePath(QStringLiteral("elsewhere.dat"));
+    QCOMPARE(runCli({QStringLiteral("encrypt"), QStringLiteral("-k"), keyPath_, QStringLiteral("-o"), encrypted, file})
+                 .exitCode,
+             0);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("in.kerun"))));
+    // Decrypted to standard output: exactly the file's bytes.
+    const Run run = runCli({QStringLiteral("decrypt"), QStringLiteral("-k"), keyPath_, QStringLiteral("-o"),
+                            QStringLiteral("-"), encrypted});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, original);
+}
+
+void CliTest::failedJobKeepsExistingOutput()
+{
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath(QStringLiteral("bad.kerun"));
+    QVERIFY(writeFile(damaged, randomBytes(31, 19))); // not a multiple of 30
+    const QString target = dir.filePath(QStringLiteral("out.bin"));
+    QVERIFY(writeFile(target, "keep me"));
+    const Run run = runCli({QStringLiteral("decrypt"), QStringLiteral("-k"), keyPath_, QStringLiteral("-o"), target,
+                            damaged});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains(jobMessage(files::JobStatus::SizeNotMultiple, files::Direction::Decrypt).toUtf8()));
+    QCOMPARE(readAll(target), QByteArray("keep me"));
+}
+
+void CliTest::textRoundTrip_data()
+{
+    QTest::addColumn<QString>("chainOption");
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("chained unicode") << "--chain" << false << QStringLiteral("Привет, мир! \U0001F600");
+    QTest::newRow("unchained unicode") << "--no-chain" << false << QStringLiteral("a");
+    QTest::newRow("key's chaining, long") << QString() << false << QString(300, QChar(u'ж'));
+    QTest::newRow("binary digits") << "--chain" << true << QStringLiteral("0110").repeated(24);
+}
+
+void CliTest::textRoundTrip()
+{
+    QFETCH(QString, chainOption);
+    QFETCH(bool, binary);
+    QFETCH(QString, text);
+    QStringList options{QStringLiteral("-k"), keyPath_};
+    if (!chainOption.isEmpty())
+        options << chainOption;
+    if (binary)
+        options << QStringLiteral("--binary");
+    const bool chaining = chainOption.isEmpty() ? key_.chaining : chainOption == QLatin1String("--chain");
+
+    const Run encrypted = runCli(QStringList{QStringLiteral("text-encrypt")} + options + QStringList{text});
+    QCOMPARE(encrypted.exitCode, 0);
+    const QByteArray digits = encrypted.out.trimmed();
+    const int payloadBits = binary ? text.size() : text.toUcs4().size() * 32;
+    QCOMPARE(digits.size(), (chaining ? 240 : 0) + normalizedLength(payloadBits));
+    QVERIFY(QByteArray(digits).replace('0', "").replace('1', "").isEmpty());
+    // A fresh vector (with chaining) and fresh filler bits each run.
+    QVERIFY(runCli(QStringList{QStringLiteral("text-encrypt")} + options + QStringList{text}).out != encrypted.out);
+
+    // Through standard input, the ciphertext with its line break.
+    const Run decrypted =
+        runCli(QStringList{QStringLiteral("text-decrypt")} + options + QStringList{QStringLiteral("-")}, encrypted.out);
+    QCOMPARE(decrypted.exitCode, 0);
+    QCOMPARE(binary ? QString::fromUtf8(decrypted.out.trimmed()) : QString::fromUtf8(decrypted.out), text);
+}
+
+void CliTest::textCiphertextDecryptsThroughCore()
+{
+    const QString text = QStringLiteral("Проверка");
+    const Run run = runCli({QStringLiteral("text-encrypt"), QStringLiteral("-k"), keyPath_, QStringLiteral("--chain"), text});
+    QCOMPARE(run.exitCode, 0);
+    const QString digits = QString::fromUtf8(run.out.trimmed());
+    BlockBits chain{};
+    digitsToBits(QStringView(digits).left(240), chain.data());
+    const int m = digits.size() - 240;
+    std::unique_ptr<bool[]> bits = std::make_unique<bool[]>(static_cast<std::size_t>(m));
+    digitsToBits(QStringView(digits).mid(240), bits.get());
+    compiled_->decryptBits(bits.get(), m, &chain);
+    const int start = payloadOffset(bits.get());
+    std::vector<char32_t> codePoints(static_cast<std::size_t>((m - start) / 32));
+    const int count = FromBit(bits.get() + start, m - start, codePoints.data());
+    QCOMPARE(QString::fromUcs4(codePoints.data(), count), text);
+}
+
+void CliTest::criteriaOnFileMatchesCore()
+{
+    const QString file = path(QStringLiteral("judge.bin"));
+    QVERIFY(writeFile(file, randomBytes(40000, 23)));
+    const QString png = path(QStringLiteral("judge.png"));
+    const Run run = runCli({QStringLiteral("criteria"), QStringLiteral("--json"), QStringLiteral("--png"), png, file});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    const criteria::StreamVerdict verdict = criteria::judgeFile(file);
+    QCOMPARE(verdict.status, criteria::StreamStatus::Completed);
+    const QJsonObject balance = json.value(QStringLiteral("balance")).toObject();
+    QCOMPARE(balance.value(QStringLiteral("n")).toDouble(), double(verdict.balance.n));
+    QCOMPARE(balance.value(QStringLiteral("zeros")).toDouble(), double(verdict.balance.zeros));
+    QCOMPARE(balance.value(QStringLiteral("ones")).toDouble(), double(verdict.balance.ones));
+    QCOMPARE(balance.value(QStringLiteral("lower")).toDouble(), verdict.balance.lower);
+    QCOMPARE(balance.value(QStringLiteral("upper")).toDouble(), verdict.balance.upper);
+    QCOMPARE(balance.value(QStringLiteral("holds")).toBool(), verdict.balance.holds);
+    const QJsonObject scatter = json.value(QStringLiteral("scatter")).toObject();
+    QVERIFY(verdict.scatter.done);
+    QCOMPARE(scatter.value(QStringLiteral("k")).toInt(), verdict.scatter.geometry.k);
+    QCOMPARE(scatter.value(QStringLiteral("white")).toDouble(), double(verdict.scatter.white));
+    QCOMPARE(scatter.value(QStringLiteral("black")).toDouble(), double(verdict.scatter.black));
+    QCOMPARE(scatter.value(QStringLiteral("surplus")).toDouble(), double(verdict.scatter.geometry.surplus));
+    QCOMPARE(scatter.value(QStringLiteral("measure")).toDouble(), verdict.scatter.measure);
+    // A PNG signature and the picture's side in the IHDR chunk.
+    const QByteArray picture = readAll(png);
+    QVERIFY(picture.startsWith("\x89PNG"));
+    const auto side = [&picture](int at) {
+        return (quint32(quint8(picture[at])) << 24) | (quint32(quint8(picture[at + 1])) << 16) |
+               (quint32(quint8(picture[at + 2])) << 8) | quint32(quint8(picture[at + 3]));
+    };
+    QCOMPARE(side(16), quint32(verdict.scatter.picture.side()));
+    QCOMPARE(side(20), quint32(verdict.scatter.picture.side()));
+
+    // The same bytes through standard input.
+    const Run piped = runCli({QStringLiteral("criteria"), QStringLiteral("--json"), QStringLiteral("-")}, readAll(file));
+    QCOMPARE(piped.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(piped.out).object(), json);
+}
+
+void CliTest::criteriaOnDigitsMatchesCore()
+{
+    QRandomGenerator generator(29);
+    QString digits;
+    for (int i = 0; i < 5000; ++i)
+        digits += generator.bounded(100) < 45 ? QLatin1Char('1') : QLatin1Char('0');
+    const QString file = path(QStringLiteral("digits.txt"));
+    QVERIFY(writeFile(file, digits.toUtf8() + '\n'));
+    const Run run = runCli({QStringLiteral("criteria"), QStringLiteral("--bits"), QStringLiteral("--json"), file});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    const criteria::BalanceResult balance = criteria::judgeBalance(digits);
+    const criteria::ScatterResult scatter = criteria::judgeScatter(digits);
+    QCOMPARE(json[QStringLiteral("balance")][QStringLiteral("ones")].toDouble(), double(balance.ones));
+    QCOMPARE(json[QStringLiteral("balance")][QStringLiteral("holds")].toBool(), balance.holds);
+    QCOMPARE(json[QStringLiteral("balance")][QStringLiteral("n")].toDouble(), 5000.0);
+    QCOMPARE(json[QStringLiteral("scatter")][QStringLiteral("black")].toDouble(), double(scatter.black));
+    QCOMPARE(json[QStringLiteral("scatter")][QStringLiteral("measure")].toDouble(), scatter.measure);
+
+    // The plain listing carries the window's items.
+    const Run listing = runCli({QStringLiteral("criteria"), QStringLiteral("--bits"), file});
+    const QString text = QString::fromUtf8(listing.out);
+    QVERIFY(text.contains(balance.zerosItem()));
+    QVERIFY(text.contains(balance.onesItem()));
+    QVERIFY(text.contains(scatter.widthItem()));
+    QVERIFY(text.contains(scatter.surplusItem()));
+}
+
+void CliTest::polyMatchesCalculator()
+{
+    const QString modulus = QStringLiteral("100011011");
+    const QString source = QStringLiteral("1010011");
+    Run run = runCli({QStringLiteral("poly"), QStringLiteral("inverse"), modulus, source});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out), calculator::inverseText(modulus, source) + QLatin1Char('\n'));
+
+    for (const QString &poly : {QStringLiteral("100011011"), QStringLiteral("100011010"), QStringLiteral("11")}) {
+        run = runCli({QStringLiteral("poly"), QStringLiteral("test"), poly});
+        QCOMPARE(run.exitCode, 0);
+        const calculator::Verdict verdict = calculator::testText(poly);
+        QCOMPARE(QString::fromUtf8(run.out),
+                 calculator::verdictText(verdict.reducible) + QLatin1Char('\n') + verdict.matrixText);
+    }
+}
+
+void CliTest::polySearchFindsIrreducible()
+{
+    const Run run = runCli({QStringLiteral("poly"), QStringLiteral("search"), QStringLiteral("17"),
+                            QStringLiteral("1000"), QStringLiteral("3")});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
+    QVERIFY(lines.size() > 4);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(lines[i].size(), 18);
+        QVERIFY2(!calculator::testText(lines[i]).reducible, qPrintable(lines[i]));
+    }
+    QCOMPARE(lines[3], calculator::verdictText(false));
+}
+
+void CliTest::exitStatus_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("expected");
+    const QString key = QStringLiteral("KEY");
+    QTest::newRow("no command") << QStringList{} << 2;
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2;
+    QTest::newRow("help") << QStringList{"--help"} << 0;
+    QTest::newRow("subcommand help") << QStringList{"encrypt", "--help"} << 0;
+    QTest::newRow("unknown option") << QStringList{"keygen", "--bogus"} << 2;
+    QTest::newRow("rounds out of range") << QStringList{"keygen", "--rounds", "22"} << 2;
+    QTest::newRow("rounds not a number") << QStringList{"keygen", "--rounds", "x"} << 2;
+    QTest::newRow("encrypt without key") << QStringList{"encrypt", "file"} << 2;
+    QTest::newRow("encrypt without file") << QStringList{"encrypt", "-k", key} << 2;
+    QTest::newRow("both chain options") << QStringList{"decrypt", "-k", key, "--chain", "--no-chain", "f"} << 2;
+    QTest::newRow("-o with two files") << QStringList{"encrypt", "-k", key, "-o", "x", "a", "b"} << 2;
+    QTest::newRow("criteria without input") << QStringList{"criteria"} << 2;
+    QTest::newRow("poly unknown") << QStringList{"poly", "divide", "1", "1"} << 2;
+    QTest::newRow("poly search degree") << QStringList{"poly", "search", "one"} << 2;
+    QTest::newRow("missing key file") << QStringList{"encrypt", "-k", "no-such.key", "f"} << 1;
+    QTest::newRow("damaged key file") << QStringList{"text-encrypt", "-k", "DAMAGED", "abc"} << 1;
+    QTest::newRow("missing input file") << QStringList{"encrypt", "-k", key, "no-such-file"} << 1;
+    QTest::newRow("ciphertext not a multiple of 240") << QStringList{"text-decrypt", "-k", key, "0101"} << 1;
+    QTest::newRow("binary text not a multiple of 32") << QStringList{"text-encrypt", "-k", key, "--binary", "01"} << 1;
+    QTest::newRow("criteria missing file") << QStringList{"criteria", "no-such-file"} << 1;
+}
+
+void CliTest::exitStatus()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, expected);
+    const QString damaged = path(QStringLiteral("damaged.key"));
+    QVERIFY(writeFile(damaged, "3||| this is no key"));
+    for (QString &argument : arguments) {
+        if (argument == QLatin1String("KEY"))
+            argument = keyPath_;
+        else if (argument == QLatin1String("DAMAGED"))
+            argument = damaged;
+    }
+    const Run run = runCli(arguments, {}, dir_.path());
+    QCOMPARE(run.exitCode, expected);
+    if (expected != 0)
+        QVERIFY(!run.err.isEmpty());
+    else
+        QVERIFY(!run.out.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(CliTest)
+#include "tst_cli.moc"
