@@ -87,7 +87,10 @@ public:
             return Usage;
         }
         if (parser_.isSet(help)) {
-            QTextStream(stdout) << parser_.helpText();
+            // The parser names the program by the path it was started from.
+            QString text = parser_.helpText();
+            text.replace(QCoreApplication::arguments().value(0), QStringLiteral("tireon-cli ") + name_);
+            QTextStream(stdout) << text;
             return Success;
         }
         return -1;
@@ -308,7 +311,7 @@ int fileJob(const QStringList &arguments, tireon::files::Direction direction)
                                  : encrypt            ? encryptFile(path, settings)
                                                       : decryptFile(path, settings);
         if (progress)
-            QTextStream(stderr) << '\r';
+            QTextStream(stderr) << "\r\x1b[K";
         complain(path + QStringLiteral(": ") + jobMessage(result.status, direction));
         if (result.status != JobStatus::Done)
             exitStatus = Failure;
@@ -508,7 +511,7 @@ int criteria(const QStringList &arguments)
             verdict = judgeFile(path, options);
         }
         if (options.percentChanged)
-            QTextStream(stderr) << '\r';
+            QTextStream(stderr) << "\r\x1b[K";
         if (verdict.status != StreamStatus::Completed) {
             complain(path + QStringLiteral(": ") + streamStatusText(verdict.status));
             return Failure;

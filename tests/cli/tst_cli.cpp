@@ -13,6 +13,7 @@
 #include "files/filejob.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -115,6 +116,8 @@ private slots:
     void textRoundTrip_data();
     void textRoundTrip();
     void textCiphertextDecryptsThroughCore();
+    void chainingFollowsKeyUnlessOverridden_data();
+    void chainingFollowsKeyUnlessOverridden();
 
     void criteriaOnFileMatchesCore();
     void criteriaOnDigitsMatchesCore();
@@ -130,6 +133,7 @@ private:
 
     QTemporaryDir dir_;
     QString keyPath_;
+    QString unchainedKeyPath_; // the same key with the chaining switch off
     keyfile::KeyFile key_;
     std::shared_ptr<const CompiledKey> compiled_;
 };
@@ -146,6 +150,11 @@ void CliTest::initTestCase()
     key_ = read.key;
     compiled_ = compileAsWindow(key_);
     QVERIFY(compiled_);
+
+    keyfile::KeyFile unchained = key_;
+    unchained.chaining = false;
+    unchainedKeyPath_ = path(QStringLiteral("unchained.key"));
+    QVERIFY(writeFile(unchainedKeyPath_, keyfile::write(unchained).bytes));
 }
 
 void CliTest::keygenWritesLoadableKeys_data()
@@ -347,6 +356,45 @@ void CliTest::textCiphertextDecryptsThroughCore()
     std::vector<char32_t> codePoints(static_cast<std::size_t>((m - start) / 32));
     const int count = FromBit(bits.get() + start, m - start, codePoints.data());
     QCOMPARE(QString::fromUcs4(codePoints.data(), count), text);
+}
+
+void CliTest::chainingFollowsKeyUnlessOverridden_data()
+{
+    QTest::addColumn<bool>("keyChaining");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("key on") << true << QString() << true;
+    QTest::newRow("key off") << false << QString() << false;
+    QTest::newRow("key on, --no-chain") << true << "--no-chain" << false;
+    QTest::newRow("key off, --chain") << false << "--chain" << true;
+}
+
+void CliTest::chainingFollowsKeyUnlessOverridden()
+{
+    QFETCH(bool, keyChaining);
+    QFETCH(QString, option);
+    QFETCH(bool, expected);
+    QStringList options{QStringLiteral("-k"), keyChaining ? keyPath_ : unchainedKeyPath_};
+    if (!option.isEmpty())
+        options << option;
+
+    const Run text = runCli(QStringList{QStringLiteral("text-encrypt")} + options + QStringList{QStringLiteral("z")});
+    QCOMPARE(text.exitCode, 0);
+    QCOMPARE(text.out.trimmed().size(), (expected ? 240 : 0) + normalizedLength(32));
+
+    // A file: the core job with the expected switch reads it back.
+    QTemporaryDir dir;
+    const QByteArray original = randomBytes(1000, 31);
+    const QString file = dir.filePath(QStringLiteral("f.txt"));
+    QVERIFY(writeFile(file, original));
+    QCOMPARE(runCli(QStringList{QStringLiteral("encrypt")} + options + QStringList{file}).exitCode, 0);
+    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("f.kerun"))).size() % 30, 0);
+    QVERIFY(QFile::remove(file));
+    files::JobSettings settings;
+    settings.codec = files::codecFor(compiled_);
+    settings.chaining = expected;
+    QCOMPARE(files::decryptFile(dir.filePath(QStringLiteral("f.kerun")), settings).status, files::JobStatus::Done);
+    QCOMPARE(readAll(file), original);
 }
 
 void CliTest::criteriaOnFileMatchesCore()
