@@ -577,7 +577,8 @@ int poly(const QStringList &arguments)
                     QStringLiteral("The polynomial calculator:\n"
                                    "  inverse MODULUS SOURCE         inverse of SOURCE modulo MODULUS\n"
                                    "  test POLY                      irreducibility test with its matrix\n"
-                                   "  search DEGREE [ATTEMPTS] [COUNT]  irreducible polynomials of DEGREE\n"
+                                   "  search DEGREE [ATTEMPTS] [COUNT]  irreducible polynomials as the calculator's\n"
+                                   "                                 \"Степень\" box makes them: DEGREE digits\n"
                                    "Polynomials are digit text, highest power first."));
     command.parser().addPositionalArgument(QStringLiteral("OPERATION"), QStringLiteral("inverse, test or search."));
     if (const int status = command.parse(arguments); status >= 0)
@@ -604,10 +605,12 @@ int poly(const QStringList &arguments)
         unsigned degree = 0;
         unsigned attempts = tireon::cli::kPolynomialAttempts;
         unsigned count = 1;
-        if (!readCount(args[1], 2, degree) || (args.size() > 2 && !readCount(args[2], 1, attempts)) ||
+        if (!readCount(args[1], 3, degree) || (args.size() > 2 && !readCount(args[2], 1, attempts)) ||
             (args.size() > 3 && !readCount(args[3], 1, count)))
-            return command.usageError(QStringLiteral("DEGREE from 2, ATTEMPTS and COUNT from 1"));
-        const calc::SearchResult result = calc::search(degree + 1, attempts, count);
+            return command.usageError(QStringLiteral("DEGREE from 3, ATTEMPTS and COUNT from 1"));
+        // The calculator passes its "Степень" value on as the number of
+        // coefficients; the same number here gives the same polynomials.
+        const calc::SearchResult result = calc::search(degree, attempts, count);
         out << result.polynomials << '\n' << calc::verdictText(result.reducible) << '\n' << result.matrixText;
         return Success;
     }

@@ -490,7 +490,7 @@ void CliTest::polySearchFindsIrreducible()
     const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
     QVERIFY(lines.size() > 4);
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(lines[i].size(), 18);
+        QCOMPARE(lines[i].size(), 17); // the calculator's "Степень" counts digits
         QVERIFY2(!calculator::testText(lines[i]).reducible, qPrintable(lines[i]));
     }
     QCOMPARE(lines[3], calculator::verdictText(false));
