@@ -31,7 +31,7 @@ std::vector<bool> readBits(const QString &text)
 PolinomM2 normalizedPolynomial(const QString &text)
 {
     const std::vector<bool> bits = readBits(text);
-    std::unique_ptr<bool[]> array(new bool[bits.size() + 1]);
+    auto array = std::make_unique<bool[]>(bits.size() + 1);
     std::copy(bits.begin(), bits.end(), array.get());
     PolinomM2 p;
     p.fromMasBitToPolinomM2(array.get(), static_cast<unsigned>(bits.size()));

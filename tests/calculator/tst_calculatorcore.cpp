@@ -17,7 +17,7 @@ const QString modulus36 = QStringLiteral("100000000000000000000000000000000101")
 
 PolinomM2 polynomial(const QString &digits)
 {
-    std::unique_ptr<bool[]> bits(new bool[static_cast<std::size_t>(digits.size()) + 1]);
+    auto bits = std::make_unique<bool[]>(static_cast<std::size_t>(digits.size()) + 1);
     for (int i = 0; i < digits.size(); ++i)
         bits[static_cast<std::size_t>(i)] = digits[i] == QLatin1Char('1');
     PolinomM2 p;

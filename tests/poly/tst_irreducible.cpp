@@ -15,7 +15,7 @@ namespace {
 
 PolinomM2 raw(const std::string &text)
 {
-    std::unique_ptr<bool[]> bits(new bool[text.size() + 1]);
+    auto bits = std::make_unique<bool[]>(text.size() + 1);
     for (std::size_t i = 0; i < text.size(); ++i)
         bits[i] = text[i] != '0';
     PolinomM2 p;

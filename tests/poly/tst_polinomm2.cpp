@@ -15,7 +15,7 @@ namespace {
 // The text's characters as bits ('0' is 0, anything else 1), normalized like the calculator's input.
 PolinomM2 normalized(const std::string &text)
 {
-    std::unique_ptr<bool[]> bits(new bool[text.size() + 1]);
+    auto bits = std::make_unique<bool[]>(text.size() + 1);
     for (std::size_t i = 0; i < text.size(); ++i)
         bits[i] = text[i] != '0';
     PolinomM2 p;
@@ -26,7 +26,7 @@ PolinomM2 normalized(const std::string &text)
 // The coefficients exactly as given, leading zeros kept.
 PolinomM2 raw(const reference::Bytes &c)
 {
-    std::unique_ptr<bool[]> bits(new bool[c.size() + 1]);
+    auto bits = std::make_unique<bool[]>(c.size() + 1);
     for (std::size_t i = 0; i < c.size(); ++i)
         bits[i] = c[i] != 0;
     PolinomM2 p;
