@@ -8,7 +8,6 @@
 #include "criteria/scatter.h"
 #include "ui_mainwindow.h"
 
-#include <QApplication>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
@@ -168,14 +167,3 @@ void BM_CriteriaCore24480(benchmark::State &state)
 BENCHMARK(BM_CriteriaCore24480)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 #include "criteria/testpage.h"
 #include "ui_mainwindow.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -46,14 +45,3 @@ void BM_KeystrokeLongestText21Rounds(benchmark::State &state)
 BENCHMARK(BM_KeystrokeLongestText21Rounds)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

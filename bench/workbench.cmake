@@ -1,3 +1,2 @@
 # The text workbench through the window: the re-encryption after a keystroke.
 tireon_add_bench(bench_workbench gui ${CMAKE_CURRENT_LIST_DIR}/bench_workbench.cpp)
-set_target_properties(bench_workbench PROPERTIES AUTOUIC OFF)
