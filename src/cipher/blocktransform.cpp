@@ -152,7 +152,8 @@ void CompiledKey::decryptBytes(std::uint8_t *data, std::size_t byteCount, Block 
     }
 }
 
-void CompiledKey::encryptBits(bool *data, int size, BlockBits *chain) const
+// One bool per bit in and out; the register travels as words between blocks.
+void CompiledKey::transformBits(bool *data, int size, BlockBits *chain, BlockStep step) const
 {
     if (size < kBlockBits)
         return;
@@ -161,27 +162,21 @@ void CompiledKey::encryptBits(bool *data, int size, BlockBits *chain) const
         reg = blockFromBits(*chain);
     for (int i = 0; i + kBlockBits <= size; i += kBlockBits) {
         Block block = blockFromBits(data + i);
-        encryptBlock(block, chain ? &reg : nullptr);
+        (this->*step)(block, chain ? &reg : nullptr);
         blockToBits(block, data + i);
     }
     if (chain)
         blockToBits(reg, *chain);
 }
 
+void CompiledKey::encryptBits(bool *data, int size, BlockBits *chain) const
+{
+    transformBits(data, size, chain, &CompiledKey::encryptBlock);
+}
+
 void CompiledKey::decryptBits(bool *data, int size, BlockBits *chain) const
 {
-    if (size < kBlockBits)
-        return;
-    Block reg;
-    if (chain)
-        reg = blockFromBits(*chain);
-    for (int i = 0; i + kBlockBits <= size; i += kBlockBits) {
-        Block block = blockFromBits(data + i);
-        decryptBlock(block, chain ? &reg : nullptr);
-        blockToBits(block, data + i);
-    }
-    if (chain)
-        blockToBits(reg, *chain);
+    transformBits(data, size, chain, &CompiledKey::decryptBlock);
 }
 
 } // namespace tireon

@@ -75,6 +75,9 @@ public:
     void substitute(int round, Block &block) const;
 
 private:
+    using BlockStep = void (CompiledKey::*)(Block &, Block *) const;
+    void transformBits(bool *data, int size, BlockBits *chain, BlockStep step) const;
+
     enum class Kind : std::uint8_t
     {
         Table,
