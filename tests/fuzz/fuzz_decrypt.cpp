@@ -1,0 +1,206 @@
+// Decryption of arbitrary bytes as a "kerun" file under a fixed key, and encryption of arbitrary bytes
+// read back.
+//
+// Input: a flags byte, an options byte, then the body.
+//   flags bit 0      chaining
+//   flags bit 1      two threads
+//   flags bits 2..4  chunk size (small multiples of 30 reach chunk boundaries on short inputs)
+//   flags bit 5      round trip: the body is encrypted and decrypted back (else decrypted as it is)
+//   flags bit 6      the size announced is one block more than the device holds
+//   flags bit 7      the output cannot be opened
+//   options bit 0    the abort flag is set before the job starts
+// In the round trip the body is: extension length, that many extension bytes, a seed byte, the file.
+
+#include "files/filejob.h"
+#include "fuzzinput.h"
+#include "fuzzkey.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <functional>
+#include <cstdint>
+#include <random>
+
+namespace files = tireon::files;
+using files::JobStatus;
+
+namespace {
+
+class SeededRandom : public tireon::RandomSource
+{
+public:
+    explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
+    std::uint64_t draw() override { return engine_(); }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+// Progress must only grow, and stay within 100 %; one watcher per job.
+std::function<void(int)> progressWatcher()
+{
+    return [last = 0](int percent) mutable {
+        FUZZ_CHECK(percent > last && percent <= 100);
+        last = percent;
+    };
+}
+
+constexpr std::array<qint64, 8> kChunkSizes{30, 60, 90, 120, 210, 240, 3000, files::kDefaultChunkBytes};
+
+struct Decrypted
+{
+    files::JobResult result;
+    int openerCalls = 0;
+    QString extension;
+    QByteArray output;
+};
+
+// Decrypts `size` bytes from `device` (which may hold more or fewer) and checks what must hold whatever
+// the bytes: the opener is asked at most once and only after the size checks and the header; what the
+// job read stays within `size`.
+Decrypted decrypt(QBuffer &device, qint64 size, const files::JobSettings &settings, bool openerFails)
+{
+    Decrypted d;
+    QBuffer out(&d.output);
+    out.open(QIODevice::WriteOnly);
+    const files::OutputOpener opener = [&](const QString &extension) -> QIODevice * {
+        ++d.openerCalls;
+        d.extension = extension;
+        return openerFails ? nullptr : &out;
+    };
+    d.result = files::decryptStream(device, size, opener, settings);
+    const JobStatus status = d.result.status;
+
+    FUZZ_CHECK(device.pos() <= size);
+    FUZZ_CHECK(d.openerCalls <= 1);
+    switch (status) {
+    case JobStatus::SizeNotMultiple:
+        FUZZ_CHECK(size % 30 != 0);
+        FUZZ_CHECK(d.openerCalls == 0 && device.pos() == 0);
+        break;
+    case JobStatus::TooShort:
+        FUZZ_CHECK(size % 30 == 0 && size < (settings.chaining ? 60 : 30));
+        FUZZ_CHECK(d.openerCalls == 0 && device.pos() == 0);
+        break;
+    case JobStatus::Damaged:
+        FUZZ_CHECK(d.openerCalls == 0);
+        break;
+    case JobStatus::Done:
+    case JobStatus::Aborted:
+        FUZZ_CHECK(d.openerCalls == 1 && !openerFails);
+        break;
+    case JobStatus::WriteError:
+        FUZZ_CHECK(d.openerCalls == 1 && openerFails);
+        break;
+    case JobStatus::ReadError:
+        break;
+    case JobStatus::NoKey:
+        fuzzinput::fail("a job with a key ended with NoKey", __FILE__, __LINE__);
+    default:
+        fuzzinput::fail("a status outside JobStatus", __FILE__, __LINE__);
+    }
+    if (d.openerCalls == 1) {
+        FUZZ_CHECK(d.extension.size() <= files::kMaxExtensionUnits);
+        FUZZ_CHECK(!d.extension.contains(QLatin1Char('/')) && !d.extension.contains(QChar(0)));
+    }
+    if (status == JobStatus::Done) {
+        // All of the input was read, and the output is what follows the normalization block's count byte,
+        // the length field's space and the extension.
+        FUZZ_CHECK(device.pos() == size);
+        const qint64 body = size - (settings.chaining ? 30 : 0);
+        FUZZ_CHECK(d.output.size() <= body - 3 - 2 * d.extension.size());
+        // The header ends within the first portion or the few blocks a 255-unit extension needs.
+        FUZZ_CHECK(d.output.size() > body - 722);
+    }
+    return d;
+}
+
+void decryptArbitrary(const QByteArray &body, const files::JobSettings &settings, bool announceMore,
+                      bool openerFails)
+{
+    // Bytes after `size` that the job must never reach.
+    QByteArray stored = body;
+    if (!announceMore)
+        stored.append(QByteArray(45, '\xa5'));
+    QBuffer device(&stored);
+    device.open(QIODevice::ReadOnly);
+    const qint64 size = body.size() + (announceMore ? 30 : 0);
+    const Decrypted d = decrypt(device, size, settings, openerFails);
+    if (announceMore)
+        FUZZ_CHECK(d.result.status != JobStatus::Done);
+}
+
+void roundTrip(const std::uint8_t *data, std::size_t size, files::JobSettings settings)
+{
+    if (size < 2)
+        return;
+    const std::size_t extensionLength = std::min<std::size_t>(data[0], size - 2);
+    QString extension;
+    for (std::size_t i = 0; i < extensionLength; ++i) {
+        const char c = char(data[1 + i]);
+        // A file name's extension never holds a slash or NUL.
+        extension.append(c == '/' || c == '\0' ? QLatin1Char('_') : QLatin1Char(c));
+    }
+    SeededRandom random(data[1 + extensionLength]);
+    settings.random = &random;
+    for (std::size_t i = 0; i < settings.chainVector.size(); ++i)
+        settings.chainVector[i] = std::uint8_t(data[0] * 31 + i);
+    const std::size_t fileStart = 2 + extensionLength;
+    QByteArray file(reinterpret_cast<const char *>(data + fileStart), int(size - fileStart));
+
+    QBuffer in(&file);
+    in.open(QIODevice::ReadOnly);
+    QByteArray encrypted;
+    QBuffer out(&encrypted);
+    out.open(QIODevice::WriteOnly);
+    const files::JobResult encryptedResult = files::encryptStream(in, file.size(), extension, out, settings);
+    FUZZ_CHECK(encryptedResult.status == JobStatus::Done);
+    FUZZ_CHECK(in.pos() == file.size());
+    const qint64 plain = files::headerBytes(extension).size() + file.size();
+    FUZZ_CHECK(encrypted.size() == (settings.chaining ? 30 : 0) + 30 + plain - plain % 30);
+
+    QBuffer device(&encrypted);
+    device.open(QIODevice::ReadOnly);
+    settings.progress = progressWatcher();
+    const Decrypted d = decrypt(device, encrypted.size(), settings, false);
+    FUZZ_CHECK(d.result.status == JobStatus::Done);
+    FUZZ_CHECK(d.extension == extension);
+    FUZZ_CHECK(d.output == file);
+    if (settings.chaining)
+        FUZZ_CHECK(d.result.chainRegister == encryptedResult.chainRegister);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzzkey::codec();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    const std::uint8_t flags = data[0], options = data[1];
+    std::atomic<bool> abort{(options & 1u) != 0};
+    files::JobSettings settings;
+    settings.codec = fuzzkey::codec();
+    settings.chaining = flags & 1u;
+    settings.twoThreads = flags & 2u;
+    settings.chunkBytes = kChunkSizes[(flags >> 2) & 7u];
+    settings.abort = &abort;
+    settings.progress = progressWatcher();
+
+    if (flags & 0x20u) {
+        abort = false;
+        roundTrip(data + 2, size - 2, settings);
+    } else {
+        const QByteArray body(reinterpret_cast<const char *>(data + 2), int(size - 2));
+        decryptArbitrary(body, settings, flags & 0x40u, flags & 0x80u);
+    }
+    return 0;
+}
