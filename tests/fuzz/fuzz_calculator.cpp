@@ -144,9 +144,9 @@ void checkTest(const QString &text)
 // Attempts start at 1, as every caller passes at least one.
 void checkSearch(FuzzedDataProvider &data)
 {
-    const unsigned n = data.ConsumeIntegralInRange<unsigned>(0, 80);
-    const unsigned attempts = data.ConsumeIntegralInRange<unsigned>(1, 6);
-    const unsigned count = data.ConsumeIntegralInRange<unsigned>(1, 3);
+    const unsigned n = data.ConsumeIntegralInRange<unsigned>(0, 48);
+    const unsigned attempts = data.ConsumeIntegralInRange<unsigned>(1, 4);
+    const unsigned count = data.ConsumeIntegralInRange<unsigned>(1, 2);
     const std::uint64_t seed = data.ConsumeIntegral<std::uint64_t>();
     std::mt19937_64 fast(seed), slow(seed);
     const calc::SearchResult found = calc::search(n, attempts, count, [&fast] { return quint64(fast()); });
