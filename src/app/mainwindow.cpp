@@ -103,6 +103,10 @@ MainWindow::~MainWindow()
     workerThread->wait();
     workerThread.reset();
     worker.reset();
+    // A job or file test cut short here never delivered the end signal that
+    // frees the work guard; a mutex must not be destroyed while locked.
+    static_cast<void>(workMutex.tryLock());
+    workMutex.unlock();
     ui.reset();
     fileProgressBar.reset();
 }
