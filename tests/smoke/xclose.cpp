@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -74,6 +75,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "xclose: cannot open the display\n");
         return 2;
     }
+    // Closed on every way out, the early ones included.
+    const std::unique_ptr<Display, int (*)(Display *)> closeDisplay(display, XCloseDisplay);
     XSetErrorHandler(ignoreErrors);
 
     const auto start = std::chrono::steady_clock::now();
@@ -119,7 +122,6 @@ int main(int argc, char **argv)
     int status = 0;
     for (int i = 0; i < 1000; ++i) {
         if (waitpid(child, &status, WNOHANG) == child) {
-            XCloseDisplay(display);
             if (WIFEXITED(status)) {
                 std::printf("program exited with status %d\n", WEXITSTATUS(status));
                 return WEXITSTATUS(status);
