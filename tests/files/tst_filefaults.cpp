@@ -1,14 +1,9 @@
-// File jobs meeting the world while they run: an abort after any chunk, an input that shrinks or vanishes
-// under the job, and an input that is its own output. Whatever happens, the folder holds either the whole
-// right result or exactly what it held before.
-#include "files/convertthread.h"
-#include "files/filejob.h"
-#include "jobfixture.h"
+// File jobs stopped or failing where their output is at stake: an abort after any chunk, directly and
+// through the worker, and an input whose output name is its own. Whatever happens, the folder holds either
+// the whole right result or exactly what it held before.
+#include "faultfixture.h"
 #include "testkeys.h"
 
-#include <QBuffer>
-#include <QSignalSpy>
-#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -16,50 +11,9 @@
 
 using namespace tireon::files;
 using namespace jobfixture;
+using namespace faultfixture;
 
 namespace {
-
-using Snapshot = QMap<QString, QByteArray>;
-
-Snapshot snapshot(const QString &dir)
-{
-    Snapshot files;
-    for (const QString &name : entries(dir))
-        files.insert(name, readFile(dir + QLatin1Char('/') + name));
-    return files;
-}
-
-// The plain bytes of an encrypted file, decrypted in memory so the folder is not touched.
-QByteArray decryptInMemory(const QByteArray &encrypted, const JobSettings &s, JobStatus *status = nullptr)
-{
-    QBuffer in;
-    in.setData(encrypted);
-    in.open(QIODevice::ReadOnly);
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    const JobStatus got = decryptStream(in, encrypted.size(), [&out](const QString &) { return &out; }, s).status;
-    if (status)
-        *status = got;
-    return out.data();
-}
-
-// How far the open descriptor of `path` in this process has read: where a running job stands in its input.
-qint64 readPosition(const QString &path)
-{
-    const QString target = QFileInfo(path).canonicalFilePath();
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
-        if (QFile::symLinkTarget(fds.filePath(fd)) != target)
-            continue;
-        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
-        if (!info.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : info.readAll().split('\n'))
-            if (line.startsWith("pos:"))
-                return line.mid(4).trimmed().toLongLong();
-    }
-    return -1;
-}
 
 // Makes the kernel refuse writes past a size, as a full disk would.
 class FileSizeLimit
@@ -83,62 +37,6 @@ private:
     bool active_ = false;
 };
 
-std::array<bool, 240> bitsFromSeed(std::uint64_t seed)
-{
-    const ByteBlock bytes = vectorFromSeed(seed);
-    std::array<bool, 240> bits{};
-    for (std::size_t i = 0; i < bits.size(); ++i)
-        bits[i] = (bytes[i / 8] >> (7 - i % 8)) & 1u;
-    return bits;
-}
-
-// Stands in for the main window on the test's thread: queued job signals out, the worker's answers in.
-class Starter : public QObject
-{
-    Q_OBJECT
-signals:
-    void file_shifr(QString path);
-    void file_rasshifr(QString path);
-    void setProgressBar(int value, QString text);
-    void file_exit(QString message);
-};
-
-// The worker in its own thread, wired as the window wires it.
-struct WorkerRig
-{
-    WorkerRig()
-    {
-        worker.moveToThread(&thread);
-        QObject::connect(&starter, &Starter::file_shifr, &worker, &ConvertThread::file_shifr);
-        QObject::connect(&starter, &Starter::file_rasshifr, &worker, &ConvertThread::file_rasshifr);
-        QObject::connect(&worker, &ConvertThread::setProgressBar, &starter, &Starter::setProgressBar);
-        QObject::connect(&worker, &ConvertThread::file_exit, &starter, &Starter::file_exit);
-        thread.start();
-    }
-    ~WorkerRig()
-    {
-        worker.abortRequested = true;
-        thread.quit();
-        thread.wait();
-    }
-    WorkerRig(const WorkerRig &) = delete;
-    WorkerRig &operator=(const WorkerRig &) = delete;
-
-    void start(bool encrypt, const QString &path)
-    {
-        if (encrypt)
-            emit starter.file_shifr(path);
-        else
-            emit starter.file_rasshifr(path);
-    }
-
-    QThread thread;
-    ConvertThread worker;
-    Starter starter;
-    QSignalSpy progress{&starter, &Starter::setProgressBar};
-    QSignalSpy exits{&starter, &Starter::file_exit};
-};
-
 } // namespace
 
 class TestFileFaults : public QObject
@@ -153,13 +51,6 @@ private slots:
     void workerAbortAtChunkBoundaries_data();
     void workerAbortAtChunkBoundaries();
 
-    void inputShrinksDuringJob_data();
-    void inputShrinksDuringJob();
-    void inputUnlinkedDuringJob_data();
-    void inputUnlinkedDuringJob();
-    void inputChangesUnderWorker_data();
-    void inputChangesUnderWorker();
-
     void outputIsItsOwnInput_data();
     void outputIsItsOwnInput();
     void ownPathKeptOnFailure_data();
@@ -167,9 +58,6 @@ private slots:
 
 private:
     QString path(const QString &name) const { return dir_->path() + QLatin1Char('/') + name; }
-    // Puts `name` (and, for decryption, its encryption) into the folder with a file of its own under every
-    // other name either job could write; returns the job's input.
-    QString prepareFolder(const QString &name, bool encrypt, bool chaining, int size);
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::shared_ptr<const BlockCodec> codec_ = testkeys::startupCodec();
@@ -179,27 +67,6 @@ void TestFileFaults::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-}
-
-QString TestFileFaults::prepareFolder(const QString &name, bool encrypt, bool chaining, int size)
-{
-    const QString plainPath = path(name);
-    const QString encrypted = encryptedPath(plainPath);
-    const QString intermediate = pathWithoutExtension(plainPath);
-    if (!writeFile(plainPath, testkeys::randomBytes(size, 11)))
-        return QString();
-    if (!encrypt) {
-        if (encryptFile(plainPath, settings(codec_, chaining)).status != JobStatus::Done)
-            return QString();
-        if (encrypted != plainPath)
-            writeFile(plainPath, "an older plain file under the final name");
-    } else if (encrypted != plainPath) {
-        writeFile(encrypted, "an older encryption");
-    }
-    if (intermediate != plainPath && intermediate != encrypted)
-        writeFile(intermediate, "someone else's file under the intermediate name");
-    writeFile(path(QStringLiteral("unrelated.dat")), "unrelated");
-    return encrypt ? plainPath : encrypted;
 }
 
 void TestFileFaults::abortAfterEveryChunk_data()
@@ -226,7 +93,7 @@ void TestFileFaults::abortAfterEveryChunk()
     QFETCH(bool, chaining);
 
     // 300-byte chunks over about 4 KB, the last one partial.
-    const QString input = prepareFolder(name, encrypt, chaining, 4000);
+    const QString input = prepareFolder(dir_->path(), name, encrypt, chaining, 4000, codec_);
     QVERIFY(!input.isEmpty());
     const Snapshot before = snapshot(dir_->path());
 
@@ -283,7 +150,7 @@ void TestFileFaults::workerAbortAtChunkBoundaries()
     QFETCH(bool, chaining);
     QFETCH(int, abortAfter);
 
-    const QString input = prepareFolder(QStringLiteral("notes.txt"), encrypt, chaining, 6000);
+    const QString input = prepareFolder(dir_->path(), QStringLiteral("notes.txt"), encrypt, chaining, 6000, codec_);
     QVERIFY(!input.isEmpty());
     const Snapshot before = snapshot(dir_->path());
     // 6000 bytes in 300-byte chunks: 20 steps either way (decryption reads its first 210 bytes before
@@ -321,151 +188,6 @@ void TestFileFaults::workerAbortAtChunkBoundaries()
              encrypt ? QStringLiteral("Шифрование завершено!") : QStringLiteral("Расшифрование завершено!"));
     QCOMPARE(rig.progress.count(), chunks);
     QCOMPARE(rig.progress.last().at(0).toInt(), 100);
-}
-
-void TestFileFaults::inputShrinksDuringJob_data()
-{
-    QTest::addColumn<bool>("encrypt");
-    QTest::addColumn<int>("atChunk");
-    QTest::addColumn<int>("shrinkTo"); // bytes kept; -1: exactly what the job has read so far, -2: all but one
-
-    for (const bool encrypt : {true, false}) {
-        const char *job = encrypt ? "encryption" : "decryption";
-        QTest::addRow("%s, emptied after the first chunk", job) << encrypt << 1 << 0;
-        QTest::addRow("%s, cut where the job stands", job) << encrypt << 5 << -1;
-        QTest::addRow("%s, cut inside the next chunk", job) << encrypt << 5 << 1650;
-        QTest::addRow("%s, loses its last byte", job) << encrypt << 2 << -2;
-        QTest::addRow("%s, loses its last byte before the last chunk", job) << encrypt << 12 << -2;
-    }
-}
-
-// The job works on the size it saw at its start: a file cut shorter under it is a read error, with no
-// output and every other file as it was.
-void TestFileFaults::inputShrinksDuringJob()
-{
-    QFETCH(bool, encrypt);
-    QFETCH(int, atChunk);
-    QFETCH(int, shrinkTo);
-
-    const QString input = prepareFolder(QStringLiteral("notes.txt"), encrypt, true, 4000);
-    QVERIFY(!input.isEmpty());
-    const QByteArray content = readFile(input);
-    Snapshot expected = snapshot(dir_->path());
-
-    int seen = 0;
-    qint64 kept = -1;
-    JobSettings s = settings(codec_, true, 300);
-    s.progress = [&](int) {
-        if (++seen != atChunk)
-            return;
-        kept = shrinkTo == -1 ? readPosition(input) : shrinkTo == -2 ? content.size() - 1 : shrinkTo;
-        if (kept < 0 || !QFile::resize(input, kept))
-            kept = -1;
-    };
-    const JobResult result = encrypt ? encryptFile(input, s) : decryptFile(input, s);
-    QVERIFY2(kept >= 0, "the input was not cut");
-    QVERIFY(kept < content.size());
-    QCOMPARE(jobMessage(result.status, encrypt ? Direction::Encrypt : Direction::Decrypt),
-             QStringLiteral("Ошибка чтения!"));
-    expected[QFileInfo(input).fileName()] = content.left(static_cast<int>(kept));
-    QCOMPARE(snapshot(dir_->path()), expected);
-}
-
-void TestFileFaults::inputUnlinkedDuringJob_data()
-{
-    QTest::addColumn<bool>("encrypt");
-    QTest::addColumn<bool>("chaining");
-    QTest::addColumn<int>("atChunk");
-
-    for (const bool encrypt : {true, false}) {
-        const char *job = encrypt ? "encryption" : "decryption";
-        QTest::addRow("%s, after the first chunk", job) << encrypt << true << 1;
-        QTest::addRow("%s, mid-file, no chaining", job) << encrypt << false << 7;
-    }
-}
-
-// A removed name does not take the data away from the descriptor the job already holds: the job reads
-// all of it and ends with the right output; only the input's name is gone.
-void TestFileFaults::inputUnlinkedDuringJob()
-{
-    QFETCH(bool, encrypt);
-    QFETCH(bool, chaining);
-    QFETCH(int, atChunk);
-
-    const QString input = prepareFolder(QStringLiteral("notes.txt"), encrypt, chaining, 4000);
-    QVERIFY(!input.isEmpty());
-    const QByteArray original = testkeys::randomBytes(4000, 11);
-    const QString output = encrypt ? encryptedPath(input) : path(QStringLiteral("notes.txt"));
-    Snapshot expected = snapshot(dir_->path());
-    expected.remove(QFileInfo(input).fileName());
-
-    int seen = 0;
-    bool removed = false;
-    JobSettings s = settings(codec_, chaining, 300);
-    s.progress = [&](int) {
-        if (++seen == atChunk)
-            removed = QFile::remove(input);
-    };
-    const JobResult result = encrypt ? encryptFile(input, s) : decryptFile(input, s);
-    QVERIFY(removed);
-    QCOMPARE(result.status, JobStatus::Done);
-
-    const QByteArray written = readFile(output);
-    QCOMPARE(encrypt ? decryptInMemory(written, settings(codec_, chaining)) : written, original);
-    expected[QFileInfo(output).fileName()] = written;
-    QCOMPARE(snapshot(dir_->path()), expected);
-}
-
-void TestFileFaults::inputChangesUnderWorker_data()
-{
-    QTest::addColumn<bool>("encrypt");
-    QTest::addColumn<bool>("unlink"); // else cut to nothing
-
-    QTest::newRow("encryption, input emptied") << true << false;
-    QTest::newRow("decryption, input emptied") << false << false;
-    QTest::newRow("encryption, input removed") << true << true;
-    QTest::newRow("decryption, input removed") << false << true;
-}
-
-// The same from another thread while the worker runs, between its chunks rather than at a boundary the
-// test picks.
-void TestFileFaults::inputChangesUnderWorker()
-{
-    QFETCH(bool, encrypt);
-    QFETCH(bool, unlink);
-
-    const QByteArray original = testkeys::randomBytes(1500000, 23);
-    const QString plainPath = path(QStringLiteral("big.bin"));
-    const QString encrypted = path(QStringLiteral("big.kerun"));
-    QVERIFY(writeFile(plainPath, original));
-    const auto key = testkeys::startupKey();
-    if (!encrypt) {
-        QCOMPARE(encryptFile(plainPath, settings(codecFor(key), true)).status, JobStatus::Done);
-        QVERIFY(QFile::remove(plainPath));
-    }
-    const QString input = encrypt ? plainPath : encrypted;
-    const QString output = encrypt ? encrypted : plainPath;
-
-    WorkerRig rig;
-    rig.worker.setChunkBytes(30);
-    rig.worker.prepare(key, true, bitsFromSeed(6));
-    rig.start(encrypt, input);
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.progress.isEmpty(), 20000);
-    QVERIFY(unlink ? QFile::remove(input) : QFile::resize(input, 0));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.exits.count(), 1, 20000);
-    QTest::qWait(50);
-    QCOMPARE(rig.exits.count(), 1);
-    const QString message = rig.exits.takeFirst().at(0).toString();
-    if (unlink) {
-        QCOMPARE(message, encrypt ? QStringLiteral("Шифрование завершено!") : QStringLiteral("Расшифрование завершено!"));
-        QCOMPARE(entries(dir_->path()), QStringList{QFileInfo(output).fileName()});
-        const QByteArray written = readFile(output);
-        QCOMPARE(encrypt ? decryptInMemory(written, settings(codecFor(key), true)) : written, original);
-    } else {
-        QCOMPARE(message, QStringLiteral("Ошибка чтения!"));
-        QCOMPARE(entries(dir_->path()), QStringList{QFileInfo(input).fileName()});
-        QCOMPARE(QFileInfo(input).size(), qint64(0));
-    }
 }
 
 void TestFileFaults::outputIsItsOwnInput_data()

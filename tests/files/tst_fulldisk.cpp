@@ -2,14 +2,11 @@
 // holds the input and the output. A job that meets the full disk reports a write error, leaves the folder
 // as it was and gives all the space back; once space is freed the same job succeeds.
 #include "app/mainwindow.h"
-#include "files/convertthread.h"
-#include "files/filejob.h"
-#include "jobfixture.h"
+#include "faultfixture.h"
 #include "scripteddialogs.h"
 #include "testkeys.h"
 #include "ui_mainwindow.h"
 
-#include <QBuffer>
 #include <QProgressBar>
 #include <QtTest>
 
@@ -17,6 +14,7 @@
 
 using namespace tireon::files;
 using namespace jobfixture;
+using namespace faultfixture;
 
 struct MainWindowProbe
 {
@@ -25,16 +23,6 @@ struct MainWindowProbe
 };
 
 namespace {
-
-using Snapshot = QMap<QString, QByteArray>;
-
-Snapshot snapshot(const QString &dir)
-{
-    Snapshot files;
-    for (const QString &name : entries(dir))
-        files.insert(name, readFile(dir + QLatin1Char('/') + name));
-    return files;
-}
 
 qint64 freeBytes(const QString &dir)
 {
@@ -59,18 +47,6 @@ bool fillUpTo(const QString &file, qint64 leave)
         if (filler.write(block.constData(), std::min<qint64>(room, block.size())) <= 0)
             return leave == 0;
     }
-}
-
-QByteArray decryptInMemory(const QByteArray &encrypted, const JobSettings &s)
-{
-    QBuffer in;
-    in.setData(encrypted);
-    in.open(QIODevice::ReadOnly);
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    if (decryptStream(in, encrypted.size(), [&out](const QString &) { return &out; }, s).status != JobStatus::Done)
-        return QByteArray("decryption failed");
-    return out.data();
 }
 
 } // namespace
