@@ -121,17 +121,21 @@ void TestWindowClose::closeDuringJob_data()
 {
     QTest::addColumn<bool>("encrypt");
     QTest::addColumn<bool>("closeFirst"); // closed as the user closes it, then destroyed as main() ends
+    QTest::addColumn<bool>("running");    // else destroyed right after the click, the job maybe not begun
 
-    QTest::newRow("encryption, closed then destroyed") << true << true;
-    QTest::newRow("encryption, destroyed") << true << false;
-    QTest::newRow("decryption, closed then destroyed") << false << true;
-    QTest::newRow("decryption, destroyed") << false << false;
+    QTest::newRow("encryption, closed then destroyed") << true << true << true;
+    QTest::newRow("encryption, destroyed") << true << false << true;
+    QTest::newRow("encryption, destroyed right after the click") << true << false << false;
+    QTest::newRow("decryption, closed then destroyed") << false << true << true;
+    QTest::newRow("decryption, destroyed") << false << false << true;
+    QTest::newRow("decryption, destroyed right after the click") << false << false << false;
 }
 
 void TestWindowClose::closeDuringJob()
 {
     QFETCH(bool, encrypt);
     QFETCH(bool, closeFirst);
+    QFETCH(bool, running);
 
     const QByteArray original = testkeys::randomBytes(3000000, 61);
     QVERIFY(writeFile(path("movie.mkv"), original));
@@ -152,8 +156,9 @@ void TestWindowClose::closeDuringJob()
     if (closeFirst)
         window->show();
     start(*window, encrypt, input);
-    QTRY_VERIFY_WITH_TIMEOUT(Probe::progressBar(*window)->value() > 0, 20000);
     QCOMPARE(ui.pushButton->text(), QStringLiteral("Прервать"));
+    if (running)
+        QTRY_VERIFY_WITH_TIMEOUT(Probe::progressBar(*window)->value() > 0, 20000);
 
     {
         WarningLog warnings;
