@@ -118,13 +118,21 @@ void judgeBytes(const QByteArray &bytes, const std::string &cuts)
     equalBalance(balance, criteria::judgeBalance(text));
     equalScatter(scatter, criteria::judgeScatter(text));
 
-    QByteArray stored = bytes;
+    // Through a device that starts with bytes before the judged ones: judging starts at the position.
+    const int skipped = cuts.empty() ? 0 : std::uint8_t(cuts[0]) % 7;
+    QByteArray stored = QByteArray(skipped, '\x5a') + bytes;
     QBuffer device(&stored);
     device.open(QIODevice::ReadOnly);
-    const criteria::StreamVerdict verdict = criteria::judgeDevice(device);
+    device.seek(skipped);
+    criteria::StreamOptions options;
+    options.maxPictureSide = cuts.size() < 2 ? 0 : std::uint8_t(cuts[1]);
+    const criteria::StreamVerdict verdict = criteria::judgeDevice(device, options);
     FUZZ_CHECK(verdict.status == criteria::StreamStatus::Completed);
     equalBalance(verdict.balance, balance);
-    equalScatter(verdict.scatter, scatter);
+    criteria::ScatterResult shown = scatter;
+    if (options.maxPictureSide > 0 && shown.done)
+        shown.picture = shown.picture.downscaled(options.maxPictureSide);
+    equalScatter(verdict.scatter, shown);
 }
 
 } // namespace

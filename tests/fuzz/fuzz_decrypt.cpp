@@ -9,6 +9,7 @@
 //   flags bit 6      the size announced is one block more than the device holds
 //   flags bit 7      the output cannot be opened
 //   options bit 0    the abort flag is set before the job starts
+//   options bit 1    the output takes only (options >> 2) * 30 bytes, then refuses to write
 // In the round trip the body is: extension length, that many extension bytes, a seed byte, the file.
 
 #include "files/filejob.h"
@@ -50,6 +51,28 @@ std::function<void(int)> progressWatcher()
 
 constexpr std::array<qint64, 8> kChunkSizes{30, 60, 90, 120, 210, 240, 3000, files::kDefaultChunkBytes};
 
+// An output that refuses every write once `limit` bytes are in, like a full disk.
+class LimitedBuffer : public QBuffer
+{
+public:
+    LimitedBuffer(QByteArray *bytes, qint64 limit) : QBuffer(bytes), limit_(limit) {}
+    bool refused() const { return refused_; }
+
+protected:
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (limit_ >= 0 && size() + length > limit_) {
+            refused_ = true;
+            return -1;
+        }
+        return QBuffer::writeData(data, length);
+    }
+
+private:
+    qint64 limit_;
+    bool refused_ = false;
+};
+
 struct Decrypted
 {
     files::JobResult result;
@@ -61,10 +84,12 @@ struct Decrypted
 // Decrypts `size` bytes from `device` (which may hold more or fewer) and checks what must hold whatever
 // the bytes: the opener is asked at most once and only after the size checks and the header; what the
 // job read stays within `size`.
-Decrypted decrypt(QBuffer &device, qint64 size, const files::JobSettings &settings, bool openerFails)
+// `outputLimit` below 0: the output takes everything.
+Decrypted decrypt(QBuffer &device, qint64 size, const files::JobSettings &settings, bool openerFails,
+                  qint64 outputLimit = -1)
 {
     Decrypted d;
-    QBuffer out(&d.output);
+    LimitedBuffer out(&d.output, outputLimit);
     out.open(QIODevice::WriteOnly);
     const files::OutputOpener opener = [&](const QString &extension) -> QIODevice * {
         ++d.openerCalls;
@@ -90,10 +115,10 @@ Decrypted decrypt(QBuffer &device, qint64 size, const files::JobSettings &settin
         break;
     case JobStatus::Done:
     case JobStatus::Aborted:
-        FUZZ_CHECK(d.openerCalls == 1 && !openerFails);
+        FUZZ_CHECK(d.openerCalls == 1 && !openerFails && !out.refused());
         break;
     case JobStatus::WriteError:
-        FUZZ_CHECK(d.openerCalls == 1 && openerFails);
+        FUZZ_CHECK(d.openerCalls == 1 && (openerFails || out.refused()));
         break;
     case JobStatus::ReadError:
         break;
@@ -119,7 +144,7 @@ Decrypted decrypt(QBuffer &device, qint64 size, const files::JobSettings &settin
 }
 
 void decryptArbitrary(const QByteArray &body, const files::JobSettings &settings, bool announceMore,
-                      bool openerFails)
+                      bool openerFails, qint64 outputLimit)
 {
     // Bytes after `size` that the job must never reach.
     QByteArray stored = body;
@@ -128,7 +153,9 @@ void decryptArbitrary(const QByteArray &body, const files::JobSettings &settings
     QBuffer device(&stored);
     device.open(QIODevice::ReadOnly);
     const qint64 size = body.size() + (announceMore ? 30 : 0);
-    const Decrypted d = decrypt(device, size, settings, openerFails);
+    const Decrypted d = decrypt(device, size, settings, openerFails, outputLimit);
+    if (outputLimit >= 0)
+        FUZZ_CHECK(d.output.size() <= outputLimit);
     if (announceMore)
         FUZZ_CHECK(d.result.status != JobStatus::Done);
 }
@@ -200,7 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         roundTrip(data + 2, size - 2, settings);
     } else {
         const QByteArray body(reinterpret_cast<const char *>(data + 2), int(size - 2));
-        decryptArbitrary(body, settings, flags & 0x40u, flags & 0x80u);
+        const qint64 outputLimit = (options & 2u) ? qint64(options >> 2) * 30 : -1;
+        decryptArbitrary(body, settings, flags & 0x40u, flags & 0x80u, outputLimit);
     }
     return 0;
 }
