@@ -2,8 +2,6 @@
 
 #include "files/filejob.h"
 
-#include <QMutexLocker>
-
 #include <algorithm>
 #include <utility>
 
@@ -45,25 +43,25 @@ void ConvertThread::prepare(std::shared_ptr<const tireon::CompiledKey> key, bool
 void ConvertThread::prepare(std::shared_ptr<const BlockCodec> codec, bool chaining,
                             const std::array<bool, 240> &chainVector)
 {
-    QMutexLocker lock(&mutex_);
+    const std::lock_guard<std::mutex> lock(mutex_);
     prepared_ = Prepared{std::move(codec), chaining, packBits(chainVector)};
 }
 
 std::array<bool, 240> ConvertThread::lastChainRegister() const
 {
-    QMutexLocker lock(&mutex_);
+    const std::lock_guard<std::mutex> lock(mutex_);
     return unpackBits(lastChainRegister_);
 }
 
 void ConvertThread::setChunkBytes(qint64 bytes)
 {
-    QMutexLocker lock(&mutex_);
+    const std::lock_guard<std::mutex> lock(mutex_);
     chunkBytes_ = std::max<qint64>(tireon::kBlockBytes, bytes / tireon::kBlockBytes * tireon::kBlockBytes);
 }
 
 ConvertThread::Prepared ConvertThread::takePrepared()
 {
-    QMutexLocker lock(&mutex_);
+    const std::lock_guard<std::mutex> lock(mutex_);
     return std::exchange(prepared_, Prepared{});
 }
 
@@ -87,7 +85,7 @@ void ConvertThread::runJob(const QString &path, bool encrypt)
     settings.chaining = prepared.chaining;
     settings.chainVector = prepared.chainVector;
     {
-        QMutexLocker lock(&mutex_);
+        const std::lock_guard<std::mutex> lock(mutex_);
         settings.chunkBytes = chunkBytes_;
     }
     settings.abort = &abortRequested;
@@ -96,7 +94,7 @@ void ConvertThread::runJob(const QString &path, bool encrypt)
 
     const JobResult result = encrypt ? encryptFile(path, settings) : decryptFile(path, settings);
     if (settings.chaining) {
-        QMutexLocker lock(&mutex_);
+        const std::lock_guard<std::mutex> lock(mutex_);
         lastChainRegister_ = result.chainRegister;
     }
     emit file_exit(jobMessage(result.status, direction));

@@ -3,13 +3,13 @@
 #include "criteria/streamjudge.h"
 #include "files/blockcodec.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QString>
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class MainWindow;
 
@@ -67,7 +67,9 @@ private:
     Prepared takePrepared();
     void runJob(const QString &path, bool encrypt);
 
-    mutable QMutex mutex_;
+    // A standard mutex rather than QMutex: its locking is visible to ThreadSanitizer, which cannot see
+    // inside an uninstrumented Qt.
+    mutable std::mutex mutex_;
     Prepared prepared_;
     tireon::files::ByteBlock lastChainRegister_{};
     qint64 chunkBytes_;
