@@ -32,10 +32,7 @@ cmake --build "$build" -j2 --target $targets
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:detect_leaks=1:symbolize=1"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
-# Qt's one-time allocations, if any ever show up as leaks, are listed here; the list is kept narrow.
-if [[ -s tests/fuzz/lsan.supp ]]; then
-  export LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp"
-fi
+# LeakSanitizer runs with no suppressions: the targets call no Qt code that keeps one-time allocations.
 
 max_len() {
   case "$1" in
