@@ -4,7 +4,10 @@
 #include "faultfixture.h"
 #include "testkeys.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+
+#include <atomic>
 
 using namespace tireon::files;
 using namespace jobfixture;
@@ -184,9 +187,19 @@ void TestInputChanges::inputChangesUnderWorker()
 
     WorkerRig rig;
     rig.worker.setChunkBytes(30);
+    // The worker's first step is seen in its own thread, so the change lands about 1 % into the job and
+    // not after the queued signal has made its way to this thread.
+    std::atomic<bool> started{false};
+    QObject::connect(
+        &rig.worker, &ConvertThread::setProgressBar, &rig.worker, [&started](int, QString) { started = true; },
+        Qt::DirectConnection);
     rig.worker.prepare(key, true, bitsFromSeed(6));
     rig.start(encrypt, input);
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.progress.isEmpty(), 20000);
+    QElapsedTimer waited;
+    waited.start();
+    while (!started && waited.elapsed() < 20000)
+        QThread::usleep(100);
+    QVERIFY(started);
     QVERIFY(unlink ? QFile::remove(input) : QFile::resize(input, 0));
     QTRY_COMPARE_WITH_TIMEOUT(rig.exits.count(), 1, 20000);
     QTest::qWait(50);
