@@ -37,6 +37,14 @@ private:
     bool active_ = false;
 };
 
+enum class Fault
+{
+    WriteError,        // the file size limit stops the output halfway
+    WrongKey,          // decrypted under another key: the header reads as garbage
+    FirstBlockDamaged, // the normalization block altered on disk
+    OneByteTooMany,    // a byte appended: no longer whole blocks
+};
+
 } // namespace
 
 class TestFileFaults : public QObject
@@ -92,7 +100,8 @@ void TestFileFaults::abortAfterEveryChunk()
     QFETCH(bool, encrypt);
     QFETCH(bool, chaining);
 
-    // 300-byte chunks over about 4 KB, the last one partial.
+    // 300-byte chunks over about 4 KB, the last one partial: every chunk adds several percent, so the
+    // progress callback runs once per chunk and counts them.
     const QString input = prepareFolder(dir_->path(), name, encrypt, chaining, 4000, codec_);
     QVERIFY(!input.isEmpty());
     const Snapshot before = snapshot(dir_->path());
@@ -232,16 +241,16 @@ void TestFileFaults::ownPathKeptOnFailure_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("encrypt");
-    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("fault");
 
-    const QString writeError = QStringLiteral("write error");
-    const QString wrongKey = QStringLiteral("wrong key");
-    const QString cut = QStringLiteral("first block damaged");
-    const QString odd = QStringLiteral("one byte too many");
-    QTest::newRow("x.kerun encrypted, write error") << "x.kerun" << true << writeError;
-    for (const QString &name : {QStringLiteral("x.kerun"), QStringLiteral("notes.txt"), QStringLiteral("data")}) {
-        for (const QString &fault : {writeError, wrongKey, cut, odd})
-            QTest::addRow("%s decrypted, %s", qPrintable(name), qPrintable(fault)) << name << false << fault;
+    QTest::newRow("x.kerun encrypted, write error") << "x.kerun" << true << int(Fault::WriteError);
+    const std::pair<Fault, const char *> faults[] = {{Fault::WriteError, "write error"},
+                                                     {Fault::WrongKey, "wrong key"},
+                                                     {Fault::FirstBlockDamaged, "first block damaged"},
+                                                     {Fault::OneByteTooMany, "one byte too many"}};
+    for (const char *name : {"x.kerun", "notes.txt", "data"}) {
+        for (const auto &fault : faults)
+            QTest::addRow("%s decrypted, %s", name, fault.second) << name << false << int(fault.first);
     }
 }
 
@@ -250,7 +259,7 @@ void TestFileFaults::ownPathKeptOnFailure()
 {
     QFETCH(QString, name);
     QFETCH(bool, encrypt);
-    QFETCH(QString, fault);
+    QFETCH(int, fault);
 
     const QString file = path(name);
     JobSettings s = settings(codec_, true, 3000);
@@ -263,13 +272,13 @@ void TestFileFaults::ownPathKeptOnFailure()
             QVERIFY(QFile::remove(file));
             QVERIFY(QFile::rename(encryptedPath(file), file));
         }
-        if (fault == QStringLiteral("first block damaged")) {
+        if (fault == int(Fault::FirstBlockDamaged)) {
             QByteArray bytes = readFile(file);
             for (int i = 30; i < 60; ++i)
                 bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
             QVERIFY(writeFile(file, bytes));
         }
-        if (fault == QStringLiteral("one byte too many")) {
+        if (fault == int(Fault::OneByteTooMany)) {
             QFile f(file);
             QVERIFY(f.open(QIODevice::Append));
             QCOMPARE(f.write("!", 1), qint64(1));
@@ -278,22 +287,18 @@ void TestFileFaults::ownPathKeptOnFailure()
     const QByteArray before = readFile(file);
 
     JobStatus status;
-    QString expected;
-    if (fault == QStringLiteral("write error")) {
+    QString expected = QStringLiteral("Файл повреждён или ключ неверен!");
+    if (fault == int(Fault::WriteError)) {
         FileSizeLimit limit(30000);
         QVERIFY(limit.active());
         status = (encrypt ? encryptFile(file, s) : decryptFile(file, s)).status;
         expected = QStringLiteral("Ошибка записи!");
-    } else if (fault == QStringLiteral("wrong key")) {
-        s.codec = codecFor(testkeys::startupKey(2));
-        status = decryptFile(file, s).status;
-        expected = QStringLiteral("Файл повреждён или ключ неверен!");
-    } else if (fault == QStringLiteral("first block damaged")) {
-        status = decryptFile(file, s).status;
-        expected = QStringLiteral("Файл повреждён или ключ неверен!");
     } else {
+        if (fault == int(Fault::WrongKey))
+            s.codec = codecFor(testkeys::startupKey(2));
+        if (fault == int(Fault::OneByteTooMany))
+            expected = QStringLiteral("Размер должен быть кратен 30!");
         status = decryptFile(file, s).status;
-        expected = QStringLiteral("Размер должен быть кратен 30!");
     }
     QCOMPARE(jobMessage(status, encrypt ? Direction::Encrypt : Direction::Decrypt), expected);
     QCOMPARE(entries(dir_->path()), QStringList{name});
