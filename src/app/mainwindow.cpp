@@ -3,6 +3,7 @@
 #include "app/filedialogs.h"
 #include "app/layoutrules.h"
 #include "files/convertthread.h"
+#include "files/threadhandoff.h"
 #include "ui_mainwindow.h"
 
 #include <QGraphicsScene>
@@ -42,6 +43,7 @@ MainWindow::MainWindow(QWidget *parent)
     workerThread = std::make_unique<QThread>();
     worker = std::make_unique<ConvertThread>();
     worker->moveToThread(workerThread.get());
+    tireon::files::publishThreadEnd(*workerThread);
     worker->mainWindow = this;
 
     smallCountMin = ui->spinBox_8->value();
@@ -101,6 +103,7 @@ MainWindow::~MainWindow()
     worker->abortRequested = true;
     workerThread->quit();
     workerThread->wait();
+    tireon::files::threadWaitedFor(*workerThread);
     workerThread.reset();
     worker.reset();
     // A job or file test cut short here never delivered the end signal that
