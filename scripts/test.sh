@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (tests and benchmarks) and runs
-# the whole test suite.
+# Installs what is missing, builds everything (tests and benchmarks) and runs the whole test suite; then the
+# reliability runs: the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded
+# tests under ThreadSanitizer, and every fuzz target for a bounded time. TIREON_QUICK=1 stops after the
+# plain suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build=${TIREON_BUILD_DIR:-build-test}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTIREON_BUILD_TESTS=ON -DTIREON_BUILD_BENCH=ON
 cmake --build "$build" -j2
-cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2)
+[ "${TIREON_QUICK:-0}" = 1 ] && exit 0
+
+stage() { printf '\n== %s (%s)\n' "$1" "$(date +%T)"; }
+stage "AddressSanitizer + UndefinedBehaviorSanitizer"
+bash scripts/sanitize.sh address
+stage "ThreadSanitizer"
+bash scripts/sanitize.sh thread
+stage "fuzzing"
+bash scripts/fuzz.sh
+stage "done"
