@@ -4,6 +4,7 @@
 
 #include "cipher/randomsource.h"
 #include "files/blockcodec.h"
+#include "seededsource.h"
 
 #include <QByteArray>
 
@@ -35,16 +36,7 @@ public:
     void decrypt(std::uint8_t *, std::size_t, const tireon::files::ByteBlock *) const override {}
 };
 
-// Repeatable draws for filler bits and markers.
-class SeededRandom : public tireon::RandomSource
-{
-public:
-    explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
-    std::uint64_t draw() override { return engine_(); }
-
-private:
-    std::mt19937_64 engine_;
-};
+using tireon::testing::SeededRandom;
 
 QByteArray randomBytes(qint64 size, std::uint64_t seed);
 

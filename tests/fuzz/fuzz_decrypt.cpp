@@ -15,6 +15,7 @@
 #include "files/filejob.h"
 #include "fuzzinput.h"
 #include "fuzzkey.h"
+#include "seededsource.h"
 
 #include <QBuffer>
 
@@ -30,15 +31,7 @@ using files::JobStatus;
 
 namespace {
 
-class SeededRandom : public tireon::RandomSource
-{
-public:
-    explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
-    std::uint64_t draw() override { return engine_(); }
-
-private:
-    std::mt19937_64 engine_;
-};
+using tireon::testing::SeededRandom;
 
 // Progress must only grow, and stay within 100 %; one watcher per job.
 std::function<void(int)> progressWatcher()

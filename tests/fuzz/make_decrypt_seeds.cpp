@@ -5,6 +5,7 @@
 
 #include "files/filejob.h"
 #include "fuzzkey.h"
+#include "seededsource.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -14,15 +15,7 @@
 
 namespace {
 
-class SeededRandom : public tireon::RandomSource
-{
-public:
-    explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
-    std::uint64_t draw() override { return engine_(); }
-
-private:
-    std::mt19937_64 engine_;
-};
+using tireon::testing::SeededRandom;
 
 QByteArray fileBytes(int size)
 {
