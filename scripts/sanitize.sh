@@ -12,8 +12,9 @@ modes=("$@")
 
 # Tests whose code runs on more than one thread.
 threaded=(
-  tst_mainwindow tst_filejobs tst_filesafety tst_inputchanges tst_windowclose tst_fulldisk tst_convertthread tst_filepage
-  tst_criteria_streamjudge tst_testpage tst_criteria_regiondrawing tst_blocktransform tst_irreducible tst_cli tst_cli_window
+  tst_mainwindow tst_filejobs tst_filesafety tst_filefaults tst_inputchanges tst_windowclose tst_fulldisk
+  tst_convertthread tst_filepage tst_criteria_streamjudge tst_testpage tst_criteria_regiondrawing
+  tst_blocktransform tst_irreducible tst_cli tst_cli_window
 )
 
 configure() { # build-dir sanitizers
