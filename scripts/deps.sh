@@ -8,7 +8,6 @@ packages=(
   libntl-dev libgmp-dev libbenchmark-dev
   xvfb xauth x11-utils libx11-dev
   openssl ent
-  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -18,10 +18,11 @@ targets="${TIREON_FUZZ_TARGETS:-fuzz_keyfile fuzz_decrypt fuzz_calculator fuzz_c
 runtime_present() {
   compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null
 }
+bash scripts/deps.sh
 if ! command -v clang++ >/dev/null || ! runtime_present; then
   echo "fuzz.sh: installing clang and libclang-rt-14-dev"
-  apt-get update
-  apt-get install -y --no-install-recommends clang libclang-rt-14-dev
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev
 fi
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
