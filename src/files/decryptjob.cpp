@@ -87,16 +87,9 @@ JobResult decryptStream(QIODevice &in, qint64 size, const OutputOpener &openOutp
 
 JobResult decryptFile(const QString &path, const JobSettings &settings)
 {
-    JobResult result;
-    if (!settings.codec) {
-        result.status = JobStatus::NoKey;
-        return result;
-    }
     QFile input(path);
-    if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        result.status = JobStatus::ReadError;
-        return result;
-    }
+    if (const JobStatus opened = detail::openInput(input, settings); opened != JobStatus::Done)
+        return {opened, {}};
 
     // Written straight under a temporary name beside the final one: the intermediate name (which may be
     // the input itself or someone else's file) is never created.
@@ -107,16 +100,10 @@ JobResult decryptFile(const QString &path, const JobSettings &settings)
             return nullptr;
         return output.get();
     };
-    result = decryptStream(input, input.size(), openOutput, settings);
+    JobResult result = decryptStream(input, input.size(), openOutput, settings);
     input.close();
-    if (!output)
-        return result;
-    if (result.status != JobStatus::Done) {
-        output->cancelWriting();
-        return result;
-    }
-    if (!output->commit())
-        result.status = JobStatus::WriteError;
+    if (output)
+        result.status = detail::settleOutput(*output, result.status);
     return result;
 }
 

@@ -67,32 +67,18 @@ JobResult encryptStream(QIODevice &in, qint64 size, const QString &extension, QI
 
 JobResult encryptFile(const QString &path, const JobSettings &settings)
 {
-    JobResult result;
-    if (!settings.codec) {
-        result.status = JobStatus::NoKey;
-        return result;
-    }
     QFile input(path);
-    if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        result.status = JobStatus::ReadError;
-        return result;
-    }
+    if (const JobStatus opened = detail::openInput(input, settings); opened != JobStatus::Done)
+        return {opened, {}};
     // The job encrypts the size it sees now; a file that shrinks meanwhile fails as a short read.
     const qint64 size = input.size();
 
     QSaveFile output(encryptedPath(path));
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        result.status = JobStatus::WriteError;
-        return result;
-    }
-    result = encryptStream(input, size, fileExtension(path), output, settings);
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return {JobStatus::WriteError, {}};
+    JobResult result = encryptStream(input, size, fileExtension(path), output, settings);
     input.close();
-    if (result.status != JobStatus::Done) {
-        output.cancelWriting();
-        return result;
-    }
-    if (!output.commit())
-        result.status = JobStatus::WriteError;
+    result.status = detail::settleOutput(output, result.status);
     return result;
 }
 

@@ -1,10 +1,28 @@
 #include "files/jobio.h"
 
+#include <QFile>
 #include <QIODevice>
+#include <QSaveFile>
 
 #include <algorithm>
 
 namespace tireon::files::detail {
+
+JobStatus openInput(QFile &input, const JobSettings &settings)
+{
+    if (!settings.codec)
+        return JobStatus::NoKey;
+    return input.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? JobStatus::Done : JobStatus::ReadError;
+}
+
+JobStatus settleOutput(QSaveFile &output, JobStatus status)
+{
+    if (status != JobStatus::Done) {
+        output.cancelWriting();
+        return status;
+    }
+    return output.commit() ? JobStatus::Done : JobStatus::WriteError;
+}
 
 bool readExactly(QIODevice &in, char *into, qint64 count)
 {
