@@ -255,17 +255,10 @@ tireon::files::JobResult runToOutput(const QString &path, const QString &outputP
     } else {
         result = decryptStream(in, in.size(), [&openOut](const QString &) { return openOut(); }, settings);
     }
-    if (auto *save = dynamic_cast<QSaveFile *>(out.get())) {
-        if (result.status == JobStatus::Done) {
-            if (!save->commit())
-                result.status = JobStatus::WriteError;
-        } else if (save->isOpen()) {
-            save->cancelWriting();
-            save->commit();
-        }
-    } else if (out) {
+    if (auto *save = dynamic_cast<QSaveFile *>(out.get()))
+        result.status = settleOutput(*save, result.status);
+    else if (out)
         out->flush();
-    }
     return result;
 }
 

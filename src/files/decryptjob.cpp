@@ -103,7 +103,7 @@ JobResult decryptFile(const QString &path, const JobSettings &settings)
     JobResult result = decryptStream(input, input.size(), openOutput, settings);
     input.close();
     if (output)
-        result.status = detail::settleOutput(*output, result.status);
+        result.status = settleOutput(*output, result.status);
     return result;
 }
 

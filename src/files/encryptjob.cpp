@@ -78,7 +78,7 @@ JobResult encryptFile(const QString &path, const JobSettings &settings)
         return {JobStatus::WriteError, {}};
     JobResult result = encryptStream(input, size, fileExtension(path), output, settings);
     input.close();
-    result.status = detail::settleOutput(output, result.status);
+    result.status = settleOutput(output, result.status);
     return result;
 }
 

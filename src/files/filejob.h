@@ -13,6 +13,7 @@
 #include <memory>
 
 class QIODevice;
+class QSaveFile;
 
 namespace tireon::files {
 
@@ -78,5 +79,9 @@ JobResult decryptStream(QIODevice &in, qint64 size, const OutputOpener &openOutp
 // stays as it was on every other outcome. Decryption never creates the intermediate name.
 JobResult encryptFile(const QString &path, const JobSettings &settings);
 JobResult decryptFile(const QString &path, const JobSettings &settings);
+
+// Moves a job's output into place when the job ended Done (a failed move: WriteError), or drops it on any
+// other `status`, which is returned as it is.
+JobStatus settleOutput(QSaveFile &output, JobStatus status);
 
 } // namespace tireon::files

@@ -15,15 +15,6 @@ JobStatus openInput(QFile &input, const JobSettings &settings)
     return input.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? JobStatus::Done : JobStatus::ReadError;
 }
 
-JobStatus settleOutput(QSaveFile &output, JobStatus status)
-{
-    if (status != JobStatus::Done) {
-        output.cancelWriting();
-        return status;
-    }
-    return output.commit() ? JobStatus::Done : JobStatus::WriteError;
-}
-
 bool readExactly(QIODevice &in, char *into, qint64 count)
 {
     while (count > 0) {
@@ -98,3 +89,16 @@ JobStatus ChunkLoop::run(QIODevice &in, QIODevice &out, qint64 left,
 }
 
 } // namespace tireon::files::detail
+
+namespace tireon::files {
+
+JobStatus settleOutput(QSaveFile &output, JobStatus status)
+{
+    if (status != JobStatus::Done) {
+        output.cancelWriting();
+        return status;
+    }
+    return output.commit() ? JobStatus::Done : JobStatus::WriteError;
+}
+
+} // namespace tireon::files

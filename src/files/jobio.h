@@ -10,7 +10,6 @@
 
 class QFile;
 class QIODevice;
-class QSaveFile;
 
 namespace tireon::files::detail {
 
@@ -25,8 +24,6 @@ inline bool writeAll(QIODevice &out, const QByteArray &bytes)
 
 // What both file jobs check first: a key to work with, then the input open for reading (Done when both hold).
 JobStatus openInput(QFile &input, const JobSettings &settings);
-// Moves a finished job's output into place, or drops it when the job ended with `status` short of Done.
-JobStatus settleOutput(QSaveFile &output, JobStatus status);
 
 // The plaintext of a normalization block: the count byte, `fillerBits` random bits, then `data`, which
 // holds exactly the (232 - fillerBits) / 8 bytes that fit.

@@ -299,6 +299,9 @@ void CliTest::failedJobKeepsExistingOutput()
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains(jobMessage(files::JobStatus::SizeNotMultiple, files::Direction::Decrypt).toUtf8()));
     QCOMPARE(readAll(target), QByteArray("keep me"));
+    // Nothing else left beside them, a temporary file included.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{QStringLiteral("bad.kerun"), QStringLiteral("out.bin")}));
 }
 
 void CliTest::textRoundTrip_data()
