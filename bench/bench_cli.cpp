@@ -1,6 +1,7 @@
 // tireon-cli's file jobs and criteria beside the same core calls made in
 // process: the program should cost no more than its start-up.
-#include "cli/clikey.h"
+#include "cipher/compiledkey.h"
+#include "config/wholekey.h"
 #include "criteria/streamjudge.h"
 #include "files/filejob.h"
 
@@ -28,7 +29,7 @@ struct Fixture
         QFile keyFile(keyPath);
         keyFile.open(QIODevice::ReadOnly);
         const tireon::keyfile::Result key = tireon::keyfile::read(keyFile);
-        compiled = tireon::CompiledKey::compile(tireon::cli::snapshotOf(key.key)).key;
+        compiled = tireon::CompiledKey::compile(tireon::config::snapshotOf(key.key)).key;
 
         QFile plain(plainPath);
         plain.open(QIODevice::WriteOnly);

@@ -1,3 +1,3 @@
-tireon_add_bench(bench_cli core ${CMAKE_CURRENT_LIST_DIR}/bench_cli.cpp ${PROJECT_SOURCE_DIR}/src/cli/clikey.cpp)
+tireon_add_bench(bench_cli core ${CMAKE_CURRENT_LIST_DIR}/bench_cli.cpp)
 add_dependencies(bench_cli tireon-cli)
 target_compile_definitions(bench_cli PRIVATE TIREON_CLI_PATH="$<TARGET_FILE:tireon-cli>")

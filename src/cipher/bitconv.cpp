@@ -45,6 +45,25 @@ int FromBit2(const bool *bits, int count, std::uint8_t *bytes)
     return n;
 }
 
+QString textFromCodePoints(const char32_t *values, int count)
+{
+    QString text;
+    text.reserve(count > 0 ? count : 0);
+    for (int i = 0; i < count; ++i) {
+        const char32_t value = values[i];
+        const bool scalar = value <= 0x10FFFFu && (value < 0xD800u || value > 0xDFFFu);
+        if (!scalar) {
+            text += QChar(QChar::ReplacementCharacter);
+        } else if (QChar::requiresSurrogates(value)) {
+            text += QChar(QChar::highSurrogate(value));
+            text += QChar(QChar::lowSurrogate(value));
+        } else {
+            text += QChar(static_cast<char16_t>(value));
+        }
+    }
+    return text;
+}
+
 QString bitsToDigits(const bool *bits, int count)
 {
     if (count <= 0)

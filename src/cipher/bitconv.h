@@ -42,6 +42,10 @@ QString bitsToDigits(const bool *bits, int count);
 // Writes text.size() bits.
 void digitsToBits(QStringView text, bool *bits);
 
+// Text from 32-bit values, each decoded on its own: a Unicode scalar value (U+0000 to U+10FFFF outside the
+// surrogates) is kept as it is, U+FEFF included at any position; every other value becomes one U+FFFD.
+QString textFromCodePoints(const char32_t *values, int count);
+
 constexpr bool digitBit(char16_t c)
 {
     return static_cast<unsigned>(c) - u'1' < 9u;

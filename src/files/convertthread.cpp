@@ -35,16 +35,16 @@ ConvertThread::ConvertThread(QObject *parent) : QObject(parent), chunkBytes_(kDe
 }
 
 void ConvertThread::prepare(std::shared_ptr<const tireon::CompiledKey> key, bool chaining,
-                            const std::array<bool, 240> &chainVector)
+                            const std::array<bool, 240> &chainVector, ExistingOutput existing)
 {
-    prepare(key ? codecFor(std::move(key)) : nullptr, chaining, chainVector);
+    prepare(key ? codecFor(std::move(key)) : nullptr, chaining, chainVector, existing);
 }
 
 void ConvertThread::prepare(std::shared_ptr<const BlockCodec> codec, bool chaining,
-                            const std::array<bool, 240> &chainVector)
+                            const std::array<bool, 240> &chainVector, ExistingOutput existing)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
-    prepared_ = Prepared{std::move(codec), chaining, packBits(chainVector)};
+    prepared_ = Prepared{std::move(codec), chaining, packBits(chainVector), existing};
 }
 
 std::array<bool, 240> ConvertThread::lastChainRegister() const
@@ -84,6 +84,7 @@ void ConvertThread::runJob(const QString &path, bool encrypt)
     settings.codec = std::move(prepared.codec);
     settings.chaining = prepared.chaining;
     settings.chainVector = prepared.chainVector;
+    settings.existing = prepared.existing;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         settings.chunkBytes = chunkBytes_;
@@ -97,7 +98,7 @@ void ConvertThread::runJob(const QString &path, bool encrypt)
         const std::lock_guard<std::mutex> lock(mutex_);
         lastChainRegister_ = result.chainRegister;
     }
-    emit file_exit(jobMessage(result.status, direction));
+    emit file_exit(jobMessage(result.status, direction, result.outputPath));
 }
 
 void ConvertThread::startTestFile(QString path)

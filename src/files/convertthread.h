@@ -2,6 +2,7 @@
 
 #include "criteria/streamjudge.h"
 #include "files/blockcodec.h"
+#include "files/filejob.h"
 
 #include <QObject>
 #include <QString>
@@ -28,11 +29,14 @@ public:
 
     // Called by the GUI thread right before it emits file_shifr or file_rasshifr: the key and chaining
     // state the next job works on. The job takes them once at its start, so nothing the GUI changes
-    // afterwards reaches a running job; a job started without them ends with an error.
+    // afterwards reaches a running job; a job started without them ends with an error. `existing` says
+    // whether the job may replace an existing file of its output name.
     void prepare(std::shared_ptr<const tireon::CompiledKey> key, bool chaining,
-                 const std::array<bool, 240> &chainVector);
+                 const std::array<bool, 240> &chainVector,
+                 tireon::files::ExistingOutput existing = tireon::files::ExistingOutput::Refuse);
     void prepare(std::shared_ptr<const tireon::files::BlockCodec> codec, bool chaining,
-                 const std::array<bool, 240> &chainVector);
+                 const std::array<bool, 240> &chainVector,
+                 tireon::files::ExistingOutput existing = tireon::files::ExistingOutput::Refuse);
 
     // The chaining register as the last job left it: its last ciphertext block (chaining on only).
     std::array<bool, 240> lastChainRegister() const;
@@ -63,6 +67,7 @@ private:
         std::shared_ptr<const tireon::files::BlockCodec> codec;
         bool chaining = false;
         tireon::files::ByteBlock chainVector{};
+        tireon::files::ExistingOutput existing = tireon::files::ExistingOutput::Refuse;
     };
     Prepared takePrepared();
     void runJob(const QString &path, bool encrypt);

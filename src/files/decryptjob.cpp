@@ -1,9 +1,9 @@
 #include "files/chunkcipher.h"
 #include "files/filejob.h"
 #include "files/jobio.h"
+#include "files/joboutput.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -89,22 +89,49 @@ JobResult decryptFile(const QString &path, const JobSettings &settings)
 {
     QFile input(path);
     if (const JobStatus opened = detail::openInput(input, settings); opened != JobStatus::Done)
-        return {opened, {}};
+        return {opened, {}, {}};
 
-    // Written straight under a temporary name beside the final one: the intermediate name (which may be
-    // the input itself or someone else's file) is never created.
-    std::unique_ptr<QSaveFile> output;
+    // Opened once the stored extension is known; for a derived name that is when the name is known. A
+    // temporary output is written beside the final name, so the intermediate name (which may be the input
+    // itself or someone else's file) is never created.
+    std::unique_ptr<JobOutput> output;
+    QString outputPath = settings.outputPath;
+    JobStatus refusal = JobStatus::Done;
     const OutputOpener openOutput = [&](const QString &storedExtension) -> QIODevice * {
-        output = std::make_unique<QSaveFile>(decryptedPath(path, storedExtension));
-        if (!output->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return nullptr;
-        return output.get();
+        if (outputPath.isEmpty())
+            outputPath = decryptedPath(path, storedExtension);
+        output = std::make_unique<JobOutput>(outputPath, settings.existing);
+        refusal = output->open();
+        return refusal == JobStatus::Done ? output->device() : nullptr;
     };
     JobResult result = decryptStream(input, input.size(), openOutput, settings);
     input.close();
-    if (output)
-        result.status = settleOutput(*output, result.status);
+    if (refusal != JobStatus::Done)
+        result.status = refusal;
+    else if (output)
+        result.status = output->settle(result.status);
+    result.outputPath = outputPath;
     return result;
+}
+
+QString decryptedOutputPath(const QString &path, const JobSettings &settings)
+{
+    QFile input(path);
+    if (detail::openInput(input, settings) != JobStatus::Done)
+        return QString();
+    QString found;
+    // The opener is reached only after the header has been read back; refusing it stops the job there,
+    // before anything is written.
+    JobSettings probe = settings;
+    probe.progress = nullptr;
+    decryptStream(
+        input, input.size(),
+        [&](const QString &storedExtension) -> QIODevice * {
+            found = decryptedPath(path, storedExtension);
+            return nullptr;
+        },
+        probe);
+    return found;
 }
 
 } // namespace tireon::files

@@ -1,9 +1,9 @@
 #include "files/chunkcipher.h"
 #include "files/filejob.h"
 #include "files/jobio.h"
+#include "files/joboutput.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -69,16 +69,18 @@ JobResult encryptFile(const QString &path, const JobSettings &settings)
 {
     QFile input(path);
     if (const JobStatus opened = detail::openInput(input, settings); opened != JobStatus::Done)
-        return {opened, {}};
+        return {opened, {}, {}};
     // The job encrypts the size it sees now; a file that shrinks meanwhile fails as a short read.
     const qint64 size = input.size();
 
-    QSaveFile output(encryptedPath(path));
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {JobStatus::WriteError, {}};
-    JobResult result = encryptStream(input, size, fileExtension(path), output, settings);
+    const QString outputPath = settings.outputPath.isEmpty() ? encryptedPath(path) : settings.outputPath;
+    JobOutput output(outputPath, settings.existing);
+    if (const JobStatus opened = output.open(); opened != JobStatus::Done)
+        return {opened, {}, outputPath};
+    JobResult result = encryptStream(input, size, fileExtension(path), *output.device(), settings);
     input.close();
-    result.status = settleOutput(output, result.status);
+    result.status = output.settle(result.status);
+    result.outputPath = outputPath;
     return result;
 }
 

@@ -13,7 +13,6 @@
 #include <memory>
 
 class QIODevice;
-class QSaveFile;
 
 namespace tireon::files {
 
@@ -33,10 +32,19 @@ enum class JobStatus
     TooShort,        // decryption input without a normalization block after the vector
     Damaged,         // decryption input whose header cannot be read back
     NoKey,           // the job was started without a key
+    OutputExists,    // the output names an existing file and the job may not replace it
+    OutputIsDirectory,
 };
 
-// The final text of a job, as the file page shows it.
-QString jobMessage(JobStatus status, Direction direction);
+// What a job does with an output name that holds a regular file already.
+enum class ExistingOutput
+{
+    Refuse,
+    Replace,
+};
+
+// The final text of a job, as the file page shows it; `outputPath` names the file for the output refusals.
+QString jobMessage(JobStatus status, Direction direction, const QString &outputPath = QString());
 // The text sent with every progress step.
 QString progressText(Direction direction);
 
@@ -54,6 +62,10 @@ struct JobSettings
     std::function<void(int)> progress;
     // Where the filler bits and the marker come from; null means the system's secure generator.
     RandomSource *random = nullptr;
+    // For the jobs on files: the output (empty: the name derived from the input; "-": standard output)
+    // and whether an existing regular file of that name may be replaced (joboutput.h).
+    QString outputPath;
+    ExistingOutput existing = ExistingOutput::Refuse;
 };
 
 struct JobResult
@@ -61,6 +73,8 @@ struct JobResult
     JobStatus status = JobStatus::Done;
     // With chaining: the last ciphertext block the job saw.
     ByteBlock chainRegister{};
+    // The output the job wrote or meant to write, once known.
+    QString outputPath;
 };
 
 // Encrypts `size` bytes read from `in` (a file whose extension was `extension`) into `out`. Nothing is
@@ -74,14 +88,14 @@ JobResult encryptStream(QIODevice &in, qint64 size, const QString &extension, QI
 using OutputOpener = std::function<QIODevice *(const QString &storedExtension)>;
 JobResult decryptStream(QIODevice &in, qint64 size, const OutputOpener &openOutput, const JobSettings &settings);
 
-// The jobs on files. The output is written under a temporary name in the target's folder and moved into
-// place only when the job is Done, so an existing file of the output name (the input itself included)
-// stays as it was on every other outcome. Decryption never creates the intermediate name.
+// The jobs on files, writing through a JobOutput (joboutput.h): an existing file of the output name (the
+// input itself included) stays as it was unless the job is Done and may replace it. Decryption never
+// creates the intermediate name.
 JobResult encryptFile(const QString &path, const JobSettings &settings);
 JobResult decryptFile(const QString &path, const JobSettings &settings);
 
-// Moves a job's output into place when the job ended Done (a failed move: WriteError), or drops it on any
-// other `status`, which is returned as it is.
-JobStatus settleOutput(QSaveFile &output, JobStatus status);
+// The name the decryption of `path` would end under, read from its first blocks without writing anything;
+// empty when the input cannot be read or its header is refused (the job then fails on its own).
+QString decryptedOutputPath(const QString &path, const JobSettings &settings);
 
 } // namespace tireon::files

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -89,16 +88,3 @@ JobStatus ChunkLoop::run(QIODevice &in, QIODevice &out, qint64 left,
 }
 
 } // namespace tireon::files::detail
-
-namespace tireon::files {
-
-JobStatus settleOutput(QSaveFile &output, JobStatus status)
-{
-    if (status != JobStatus::Done) {
-        output.cancelWriting();
-        return status;
-    }
-    return output.commit() ? JobStatus::Done : JobStatus::WriteError;
-}
-
-} // namespace tireon::files

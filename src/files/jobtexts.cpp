@@ -2,7 +2,7 @@
 
 namespace tireon::files {
 
-QString jobMessage(JobStatus status, Direction direction)
+QString jobMessage(JobStatus status, Direction direction, const QString &outputPath)
 {
     switch (status) {
     case JobStatus::Done:
@@ -22,6 +22,10 @@ QString jobMessage(JobStatus status, Direction direction)
         return QStringLiteral("Файл повреждён или ключ неверен!");
     case JobStatus::NoKey:
         return QStringLiteral("Ключ не задан!");
+    case JobStatus::OutputExists:
+        return QStringLiteral("Файл уже существует: %1").arg(outputPath);
+    case JobStatus::OutputIsDirectory:
+        return QStringLiteral("Это папка, а не файл: %1").arg(outputPath);
     }
     return QString();
 }

@@ -46,8 +46,8 @@ void MainWindow::on_pushButton_clicked()
     const QString directory = lastPathDirectory();
     lastPath = encrypt ? fileDialogs->openFileName(this, QStringLiteral("Выберите файл для шифрования"), directory,
                                                    QStringLiteral("Все файлы (*)"))
-                       : fileDialogs->openFileName(this, QStringLiteral("Выберите файл для расшифрования"),
-                                                   directory, QStringLiteral("Керуны (*.kerun);;Все файлы (*)"));
+                       : fileDialogs->openFileName(this, QStringLiteral("Выберите файл для расшифрования"), directory,
+                                                   QStringLiteral("Керуны (*.kerun);;Все файлы (*)"));
     if (lastPath.isEmpty()) {
         setFileLockOut(false);
         return;
@@ -67,7 +67,7 @@ void MainWindow::on_pushButton_clicked()
     }
 
     jobTimer.start();
-    worker->prepare(compiledKey().key, chaining, chainVector);
+    worker->prepare(compiledKey().key, chaining, chainVector, tireon::files::ExistingOutput::Replace);
     guard.release(); // file_exit unlocks it
     if (encrypt)
         emit file_shifr(lastPath);

@@ -4,45 +4,15 @@
 #include "app/tryguard.h"
 #include "cipher/bitconv.h"
 #include "cipher/compiledkey.h"
-#include "cipher/normalization.h"
 #include "config/temporarykey.h"
 #include "ui_mainwindow.h"
+#include "workbench/textjob.h"
 #include "workbench/workbenchtexts.h"
 
-#include <memory>
 #include <utility>
-#include <vector>
 
 namespace texts = tireon::workbench::texts;
-
-namespace {
-
-// A bit string of one bool per bit, zeroed.
-struct Bits
-{
-    explicit Bits(int count) : size(count), data(std::make_unique<bool[]>(static_cast<std::size_t>(count))) {}
-    int size;
-    std::unique_ptr<bool[]> data;
-};
-
-// The text as its code points, 32 bits each.
-Bits unicodeBits(const QString &text)
-{
-    const QVector<uint> codePoints = text.toUcs4();
-    Bits bits(codePoints.size() * 32);
-    tireon::ToBit(codePoints.constData(), codePoints.size(), bits.data.get());
-    return bits;
-}
-
-// The text of the first count / 32 code points of a bit string.
-QString textFromBits(const bool *bits, int count)
-{
-    std::vector<char32_t> codePoints(static_cast<std::size_t>(count / 32));
-    const int n = tireon::FromBit(bits, count, codePoints.data());
-    return QString::fromUcs4(codePoints.data(), n);
-}
-
-} // namespace
+namespace workbench = tireon::workbench;
 
 const tireon::CompileResult &MainWindow::compiledKey()
 {
@@ -120,39 +90,24 @@ void MainWindow::on_radioButton_clicked()
         return;
     }
 
-    const bool binary = ui->checkBox->isChecked();
-    if (binary && source.size() % symbolBits != 0) {
-        // The two switches stay disabled until the length fits again.
-        ui->plainTextEdit_6->setPlainText(texts::lengthNotMultiple(symbolBits));
-        return;
-    }
-    Bits payload = binary ? Bits(source.size()) : unicodeBits(source);
-    if (binary)
-        tireon::digitsToBits(source, payload.data.get());
-
     const bool chaining = ui->checkBox_7->isChecked();
     if (chaining)
         loadChainVector();
-
-    const int n = payload.size;
-    const int length = tireon::normalizedLength(n);
-    Bits message(length);
-    bool *bits = message.data.get();
-    tireon::SetNormirMas(bits, length, payload.data.get(), static_cast<unsigned char>(tireon::normalizationFiller(n)));
-    showNormalizedMessage(tireon::bitsToDigits(bits, length));
-
-    shivrovanie(bits, length);
-
-    QString ciphertext;
-    ciphertext.reserve((chaining ? 240 : 0) + length);
+    const workbench::EncryptedText encrypted = workbench::encryptText(
+        *compiledKey().key, source, ui->checkBox->isChecked(), chaining ? &chainVector : nullptr);
+    if (encrypted.status != workbench::TextStatus::Done) {
+        // The two switches stay disabled until the length fits again.
+        ui->plainTextEdit_6->setPlainText(encrypted.message);
+        return;
+    }
     if (chaining)
-        ciphertext += tireon::bitsToDigits(chainVector.data(), 240);
-    ciphertext += tireon::bitsToDigits(bits, length);
-    ui->plainTextEdit_6->setPlainText(ciphertext);
-    ui->label_14->setText(texts::bitCount(ciphertext.size()));
+        chainRegister = encrypted.chainRegister;
+    showNormalizedMessage(encrypted.normalizedDigits);
+    ui->plainTextEdit_6->setPlainText(encrypted.ciphertext);
+    ui->label_14->setText(texts::bitCount(encrypted.ciphertext.size()));
 
-    testK1(ciphertext);
-    testK2(ciphertext);
+    testK1(encrypted.ciphertext);
+    testK2(encrypted.ciphertext);
     enableControls();
 }
 
@@ -187,32 +142,16 @@ void MainWindow::on_radioButton_2_clicked()
         enableControls();
         return;
     }
-    if (ciphertext.size() % 240 != 0) {
-        ui->plainTextEdit->setPlainText(texts::ciphertextNotMultiple());
+    const bool chaining = ui->checkBox_7->isChecked();
+    const workbench::DecryptedText decrypted =
+        workbench::decryptText(*compiledKey().key, ciphertext, ui->checkBox->isChecked(), chaining);
+    if (decrypted.status != workbench::TextStatus::Done) {
+        ui->plainTextEdit->setPlainText(decrypted.message);
         return;
     }
-
-    QStringView message(ciphertext);
-    if (ui->checkBox_7->isChecked()) {
-        tireon::digitsToBits(message.left(240), chainRegister.data());
-        message = message.mid(240);
-    }
-
-    QString output;
-    // With chaining on, a ciphertext of only the vector holds no block and so
-    // no text.
-    if (!message.isEmpty()) {
-        const int m = message.size();
-        Bits buffer(m);
-        bool *bits = buffer.data.get();
-        tireon::digitsToBits(message, bits);
-        rasshivrovanie(bits, m);
-
-        const int start = tireon::payloadOffset(bits);
-        output = ui->checkBox->isChecked() ? tireon::bitsToDigits(bits + start, m - start)
-                                           : textFromBits(bits + start, m - start);
-    }
-    ui->plainTextEdit->setPlainText(output);
+    if (chaining)
+        chainRegister = decrypted.chainRegister;
+    ui->plainTextEdit->setPlainText(decrypted.text);
 
     testK1(ciphertext);
     testK2(ciphertext);
@@ -226,16 +165,8 @@ void MainWindow::on_checkBox_toggled(bool checked)
         return;
 
     const QString text = ui->plainTextEdit->toPlainText();
-    if (checked) {
-        const Bits bits = unicodeBits(text);
-        ui->plainTextEdit->binaryMode = true;
-        ui->plainTextEdit->setPlainText(tireon::bitsToDigits(bits.data.get(), bits.size));
-    } else {
-        Bits bits(text.size());
-        tireon::digitsToBits(text, bits.data.get());
-        ui->plainTextEdit->binaryMode = false;
-        ui->plainTextEdit->setPlainText(textFromBits(bits.data.get(), text.size() / symbolBits * 32));
-    }
+    ui->plainTextEdit->binaryMode = checked;
+    ui->plainTextEdit->setPlainText(checked ? workbench::characterDigits(text) : workbench::textOfDigits(text));
 }
 
 // chainVector and chainRegister both get the 240 bits of the chaining editor:

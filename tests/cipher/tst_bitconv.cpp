@@ -27,6 +27,8 @@ private slots:
     void nonPositiveCountsWriteNothing();
     void packingDropsTrailingGroup();
     void packingRoundTrips();
+    void textFromValues_data();
+    void textFromValues();
     void readingDigitText_data();
     void readingDigitText();
     void writingDigitText();
@@ -120,6 +122,40 @@ void TestBitConv::packingDropsTrailingGroup()
     QCOMPARE(FromBit2(Bits::of("101000011").data(), 9, bytes), 1);
     QCOMPARE(bytes[0], std::uint8_t{0xA1});
     QCOMPARE(bytes[1], std::uint8_t{0});
+}
+
+void TestBitConv::textFromValues_data()
+{
+    QTest::addColumn<std::vector<char32_t>>("values");
+    QTest::addColumn<QString>("text");
+    const QChar mark(0xFEFF);
+    const QChar replacement(QChar::ReplacementCharacter);
+    QTest::newRow("leading U+FEFF is a character")
+        << std::vector<char32_t>{0xFEFF, U'B', U'O', U'M'} << QString(mark) + QStringLiteral("BOM");
+    QTest::newRow("inner and trailing U+FEFF")
+        << std::vector<char32_t>{U'a', 0xFEFF, U'b', 0xFEFF} << QStringLiteral("a") + mark + QStringLiteral("b") + mark;
+    QTest::newRow("only U+FEFF") << std::vector<char32_t>{0xFEFF} << QString(mark);
+    QTest::newRow("astral characters") << std::vector<char32_t>{U'😀', U'x', U'􏿿'} << QString::fromUcs4(U"😀x􏿿");
+    QTest::newRow("U+D800 between characters")
+        << std::vector<char32_t>{U'a', 0xD800, U'b'} << QStringLiteral("a") + replacement + QStringLiteral("b");
+    QTest::newRow("U+DFFF between characters")
+        << std::vector<char32_t>{U'a', 0xDFFF, U'b'} << QStringLiteral("a") + replacement + QStringLiteral("b");
+    QTest::newRow("U+110000 between characters")
+        << std::vector<char32_t>{U'a', 0x110000, U'b'} << QStringLiteral("a") + replacement + QStringLiteral("b");
+    QTest::newRow("0xFFFFFFFF between characters")
+        << std::vector<char32_t>{U'a', 0xFFFFFFFFu, U'b'} << QStringLiteral("a") + replacement + QStringLiteral("b");
+    QTest::newRow("invalid value first, then U+FEFF")
+        << std::vector<char32_t>{0x110000, 0xFEFF, U'z'} << QString(replacement) + mark + QStringLiteral("z");
+    QTest::newRow("U+0000 and U+FFFF are kept")
+        << std::vector<char32_t>{0, 0xFFFF} << QString(QChar(0)) + QChar(0xFFFF);
+}
+
+// Every 32-bit value is decoded on its own: one character or one U+FFFD, nothing dropped.
+void TestBitConv::textFromValues()
+{
+    QFETCH(std::vector<char32_t>, values);
+    QFETCH(QString, text);
+    QCOMPARE(tireon::textFromCodePoints(values.data(), static_cast<int>(values.size())), text);
 }
 
 void TestBitConv::packingRoundTrips()

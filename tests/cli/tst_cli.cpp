@@ -142,8 +142,8 @@ void CliTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
     keyPath_ = path(QStringLiteral("main.key"));
-    const Run run = runCli({QStringLiteral("keygen"), QStringLiteral("--rounds"), QStringLiteral("2"),
-                            QStringLiteral("-o"), keyPath_});
+    const Run run = runCli(
+        {QStringLiteral("keygen"), QStringLiteral("--rounds"), QStringLiteral("2"), QStringLiteral("-o"), keyPath_});
     QCOMPARE(run.exitCode, 0);
     const keyfile::Result read = keyfile::read(readAll(keyPath_));
     QVERIFY2(read.ok(), qPrintable(read.error));
@@ -171,7 +171,7 @@ void CliTest::keygenWritesLoadableKeys()
     QFETCH(int, rounds);
     QFETCH(bool, toStdout);
     QStringList arguments{QStringLiteral("keygen"), QStringLiteral("--rounds"), QString::number(rounds)};
-    const QString file = path(QStringLiteral("gen.key"));
+    const QString file = path(QStringLiteral("gen%1.key").arg(rounds));
     if (!toStdout)
         arguments << QStringLiteral("-o") << file;
     const Run run = runCli(arguments);
@@ -199,10 +199,17 @@ void CliTest::fileRoundTrip_data()
     QTest::addColumn<QString>("encryptedName");
     QTest::addColumn<QString>("chainOption");
     QTest::addColumn<int>("size");
-    QTest::newRow("a.b.c, key's chaining") << "a.b.c" << "a.b.kerun" << QString() << 100000;
-    QTest::newRow("no extension, --no-chain") << "plain" << "plain.kerun" << "--no-chain" << 12345;
-    QTest::newRow("empty file, --chain") << "empty.txt" << "empty.kerun" << "--chain" << 0;
-    QTest::newRow("one block less a byte") << "x.bin" << "x.kerun" << "--no-chain" << 29;
+    QTest::newRow("a.b.c, key's chaining") << "a.b.c"
+                                           << "a.b.kerun" << QString() << 100000;
+    QTest::newRow("no extension, --no-chain") << "plain"
+                                              << "plain.kerun"
+                                              << "--no-chain" << 12345;
+    QTest::newRow("empty file, --chain") << "empty.txt"
+                                         << "empty.kerun"
+                                         << "--chain" << 0;
+    QTest::newRow("one block less a byte") << "x.bin"
+                                           << "x.kerun"
+                                           << "--no-chain" << 29;
 }
 
 void CliTest::fileRoundTrip()
@@ -294,8 +301,8 @@ void CliTest::failedJobKeepsExistingOutput()
     QVERIFY(writeFile(damaged, randomBytes(31, 19))); // not a multiple of 30
     const QString target = dir.filePath(QStringLiteral("out.bin"));
     QVERIFY(writeFile(target, "keep me"));
-    const Run run = runCli({QStringLiteral("decrypt"), QStringLiteral("-k"), keyPath_, QStringLiteral("-o"), target,
-                            damaged});
+    const Run run =
+        runCli({QStringLiteral("decrypt"), QStringLiteral("-k"), keyPath_, QStringLiteral("-o"), target, damaged});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains(jobMessage(files::JobStatus::SizeNotMultiple, files::Direction::Decrypt).toUtf8()));
     QCOMPARE(readAll(target), QByteArray("keep me"));
@@ -309,10 +316,16 @@ void CliTest::textRoundTrip_data()
     QTest::addColumn<QString>("chainOption");
     QTest::addColumn<bool>("binary");
     QTest::addColumn<QString>("text");
-    QTest::newRow("chained unicode") << "--chain" << false << QStringLiteral("Привет, мир! \U0001F600");
-    QTest::newRow("unchained unicode") << "--no-chain" << false << QStringLiteral("a");
-    QTest::newRow("key's chaining, long") << QString() << false << QString(300, QChar(u'ж'));
-    QTest::newRow("binary digits") << "--chain" << true << QStringLiteral("0110").repeated(24);
+    QTest::addColumn<bool>("viaStdin");
+    const QString mark(QChar(0xFEFF));
+    QTest::newRow("chained unicode") << "--chain" << false << QStringLiteral("Привет, мир! \U0001F600") << false;
+    QTest::newRow("unchained unicode") << "--no-chain" << false << QStringLiteral("a") << false;
+    QTest::newRow("key's chaining, long") << QString() << false << QString(300, QChar(u'ж')) << false;
+    QTest::newRow("binary digits") << "--chain" << true << QStringLiteral("0110").repeated(24) << false;
+    QTest::newRow("leading U+FEFF argument") << "--chain" << false << mark + QStringLiteral("BOM first") << false;
+    QTest::newRow("leading U+FEFF on standard input")
+        << "--no-chain" << false << mark + QStringLiteral("BOM first") << true;
+    QTest::newRow("U+FEFF alone and inside") << "--chain" << false << mark + QStringLiteral("a") + mark << true;
 }
 
 void CliTest::textRoundTrip()
@@ -320,6 +333,7 @@ void CliTest::textRoundTrip()
     QFETCH(QString, chainOption);
     QFETCH(bool, binary);
     QFETCH(QString, text);
+    QFETCH(bool, viaStdin);
     QStringList options{QStringLiteral("-k"), keyPath_};
     if (!chainOption.isEmpty())
         options << chainOption;
@@ -327,26 +341,30 @@ void CliTest::textRoundTrip()
         options << QStringLiteral("--binary");
     const bool chaining = chainOption.isEmpty() ? key_.chaining : chainOption == QLatin1String("--chain");
 
-    const Run encrypted = runCli(QStringList{QStringLiteral("text-encrypt")} + options + QStringList{text});
+    const Run encrypted = viaStdin ? runCli(QStringList{QStringLiteral("text-encrypt")} + options, text.toUtf8())
+                                   : runCli(QStringList{QStringLiteral("text-encrypt")} + options + QStringList{text});
     QCOMPARE(encrypted.exitCode, 0);
     const QByteArray digits = encrypted.out.trimmed();
     const int payloadBits = binary ? text.size() : text.toUcs4().size() * 32;
     QCOMPARE(digits.size(), (chaining ? 240 : 0) + normalizedLength(payloadBits));
     QVERIFY(QByteArray(digits).replace('0', "").replace('1', "").isEmpty());
     // A fresh vector (with chaining) and fresh filler bits each run.
-    QVERIFY(runCli(QStringList{QStringLiteral("text-encrypt")} + options + QStringList{text}).out != encrypted.out);
+    if (!viaStdin)
+        QVERIFY(runCli(QStringList{QStringLiteral("text-encrypt")} + options + QStringList{text}).out != encrypted.out);
 
     // Through standard input, the ciphertext with its line break.
     const Run decrypted =
         runCli(QStringList{QStringLiteral("text-decrypt")} + options + QStringList{QStringLiteral("-")}, encrypted.out);
     QCOMPARE(decrypted.exitCode, 0);
-    QCOMPARE(binary ? QString::fromUtf8(decrypted.out.trimmed()) : QString::fromUtf8(decrypted.out), text);
+    // Compared as bytes: a leading U+FEFF must come back as its three bytes.
+    QCOMPARE(binary ? decrypted.out.trimmed() : decrypted.out, text.toUtf8());
 }
 
 void CliTest::textCiphertextDecryptsThroughCore()
 {
     const QString text = QStringLiteral("Проверка");
-    const Run run = runCli({QStringLiteral("text-encrypt"), QStringLiteral("-k"), keyPath_, QStringLiteral("--chain"), text});
+    const Run run =
+        runCli({QStringLiteral("text-encrypt"), QStringLiteral("-k"), keyPath_, QStringLiteral("--chain"), text});
     QCOMPARE(run.exitCode, 0);
     const QString digits = QString::fromUtf8(run.out.trimmed());
     BlockBits chain{};
@@ -435,7 +453,8 @@ void CliTest::criteriaOnFileMatchesCore()
     QCOMPARE(side(20), quint32(verdict.scatter.picture.side()));
 
     // The same bytes through standard input.
-    const Run piped = runCli({QStringLiteral("criteria"), QStringLiteral("--json"), QStringLiteral("-")}, readAll(file));
+    const Run piped =
+        runCli({QStringLiteral("criteria"), QStringLiteral("--json"), QStringLiteral("-")}, readAll(file));
     QCOMPARE(piped.exitCode, 0);
     QCOMPARE(QJsonDocument::fromJson(piped.out).object(), json);
 }

@@ -38,10 +38,13 @@ inline tireon::files::ByteBlock vectorFromSeed(std::uint64_t seed)
     return vector;
 }
 
+// The folders of these tests often hold a file of the output name already (the input itself among them):
+// the jobs may replace it, and must keep it whole on every outcome but Done.
 inline tireon::files::JobSettings settings(std::shared_ptr<const tireon::files::BlockCodec> codec, bool chaining,
                                            qint64 chunkBytes = tireon::files::kDefaultChunkBytes)
 {
     tireon::files::JobSettings s;
+    s.existing = tireon::files::ExistingOutput::Replace;
     s.codec = std::move(codec);
     s.chaining = chaining;
     s.chainVector = vectorFromSeed(99);

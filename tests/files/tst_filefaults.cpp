@@ -177,7 +177,7 @@ void TestFileFaults::workerAbortAtChunkBoundaries()
                 rig.worker.abortRequested = true;
         },
         Qt::DirectConnection);
-    rig.worker.prepare(testkeys::startupKey(), chaining, bitsFromSeed(5));
+    rig.worker.prepare(testkeys::startupKey(), chaining, bitsFromSeed(5), ExistingOutput::Replace);
     rig.start(encrypt, input);
     QTRY_COMPARE_WITH_TIMEOUT(rig.exits.count(), 1, 20000);
     QTest::qWait(50);
@@ -190,7 +190,7 @@ void TestFileFaults::workerAbortAtChunkBoundaries()
     rig.worker.abortRequested = false;
     steps = -1000;
     rig.progress.clear();
-    rig.worker.prepare(testkeys::startupKey(), chaining, bitsFromSeed(5));
+    rig.worker.prepare(testkeys::startupKey(), chaining, bitsFromSeed(5), ExistingOutput::Replace);
     rig.start(encrypt, input);
     QTRY_COMPARE_WITH_TIMEOUT(rig.exits.count(), 1, 20000);
     QCOMPARE(rig.exits.takeFirst().at(0).toString(),

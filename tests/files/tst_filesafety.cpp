@@ -338,7 +338,10 @@ void TestFileSafety::outputNameTakenByFolder()
     QVERIFY(writeFile(path("a.txt"), "content"));
     QVERIFY(QDir().mkdir(path("a.kerun")));
     const auto before = snapshot(dir_->path());
-    QCOMPARE(encryptFile(path("a.txt"), settings(codec_, true)).status, JobStatus::WriteError);
+    const JobResult result = encryptFile(path("a.txt"), settings(codec_, true));
+    QCOMPARE(result.status, JobStatus::OutputIsDirectory);
+    QCOMPARE(jobMessage(result.status, Direction::Encrypt, result.outputPath),
+             QStringLiteral("Это папка, а не файл: ") + path("a.kerun"));
     QCOMPARE(snapshot(dir_->path()), before);
     QVERIFY(QFileInfo(path("a.kerun")).isDir());
 }

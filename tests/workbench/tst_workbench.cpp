@@ -145,6 +145,8 @@ void TestWorkbench::roundTrip_data()
     QTest::newRow("cyrillic and astral, no chaining, 1 round") << mixed << false << 1;
     QTest::newRow("several blocks, chaining, 3 rounds") << QString(100, QLatin1Char('x')) + mixed << true << 3;
     QTest::newRow("one character, no chaining, 2 rounds") << QStringLiteral("я") << false << 2;
+    QTest::newRow("leading U+FEFF, chaining") << QString(QChar(0xFEFF)) + QStringLiteral("BOM first") << true << 1;
+    QTest::newRow("only U+FEFF, no chaining") << QString(QChar(0xFEFF)) << false << 2;
 }
 
 void TestWorkbench::roundTrip()

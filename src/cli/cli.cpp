@@ -1,0 +1,186 @@
+#include "cli/cli.h"
+
+#include "config/wholekey.h"
+#include "files/joboutput.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextCodec>
+#include <QTextStream>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace tireon::cli {
+
+namespace {
+
+bool standardOutputLost = false;
+
+QString decodeKeepingMark(QTextCodec *codec, const QByteArray &bytes)
+{
+    // IgnoreHeader keeps a leading U+FEFF as a character instead of taking it for a byte-order mark.
+    const std::unique_ptr<QTextDecoder> decoder(codec->makeDecoder(QTextCodec::IgnoreHeader));
+    return decoder->toUnicode(bytes);
+}
+
+} // namespace
+
+void complain(const QString &message)
+{
+    QTextStream err(stderr);
+    err << "tireon-cli: " << message << '\n';
+}
+
+void printOut(const QByteArray &bytes)
+{
+    const auto size = static_cast<std::size_t>(bytes.size());
+    if (std::fwrite(bytes.constData(), 1, size, stdout) != size)
+        standardOutputLost = true;
+}
+
+void printOut(const QString &text)
+{
+    printOut(text.toUtf8());
+}
+
+int closeStandardOutput(int status)
+{
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && !standardOutputLost && !std::ferror(stdout))
+        return status;
+    // A job that wrote to standard output has reported its own write error already.
+    if (status == Success)
+        complain(QStringLiteral("standard output: ") + QString::fromLocal8Bit(std::strerror(flushed ? EIO : error)));
+    return Failure;
+}
+
+bool stderrIsTerminal()
+{
+    return isatty(STDERR_FILENO) == 1;
+}
+
+QByteArray readStandardInput()
+{
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return {};
+    return in.readAll();
+}
+
+QString textFromUtf8(const QByteArray &bytes)
+{
+    return decodeKeepingMark(QTextCodec::codecForName("UTF-8"), bytes);
+}
+
+QStringList decodeArguments(int argc, char *argv[])
+{
+    QTextCodec *codec = QTextCodec::codecForLocale();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << decodeKeepingMark(codec, QByteArray(argv[i]));
+    return arguments;
+}
+
+Command::Command(const QString &name, const QString &description) : name_(name)
+{
+    parser_.setApplicationDescription(description);
+    parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+}
+
+int Command::parse(const QStringList &arguments)
+{
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    parser_.addOption(help);
+    if (!parser_.parse(QStringList{QStringLiteral("tireon-cli ") + name_} + arguments)) {
+        complain(name_ + QStringLiteral(": ") + parser_.errorText());
+        return Usage;
+    }
+    if (parser_.isSet(help)) {
+        // The parser names the program by the path it was started from.
+        QString text = parser_.helpText();
+        text.replace(QCoreApplication::arguments().value(0), QStringLiteral("tireon-cli ") + name_);
+        printOut(text);
+        return Success;
+    }
+    return -1;
+}
+
+int Command::usageError(const QString &message)
+{
+    complain(name_ + QStringLiteral(": ") + message);
+    return Usage;
+}
+
+const QCommandLineOption keyOption({QStringLiteral("k"), QStringLiteral("key")}, QStringLiteral("The key file."),
+                                   QStringLiteral("KEYFILE"));
+const QCommandLineOption chainOption(QStringLiteral("chain"),
+                                     QStringLiteral("Chaining on, whatever the key file says."));
+const QCommandLineOption noChainOption(QStringLiteral("no-chain"),
+                                       QStringLiteral("Chaining off, whatever the key file says."));
+const QCommandLineOption forceOption({QStringLiteral("f"), QStringLiteral("force")},
+                                     QStringLiteral("Replace existing output files."));
+
+int loadKey(Command &command, LoadedKey &loaded)
+{
+    QCommandLineParser &parser = command.parser();
+    if (!parser.isSet(keyOption))
+        return command.usageError(QStringLiteral("a key file is needed (-k KEYFILE)"));
+    if (parser.isSet(chainOption) && parser.isSet(noChainOption))
+        return command.usageError(QStringLiteral("--chain and --no-chain exclude each other"));
+    const QString path = parser.value(keyOption);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        complain(path + QStringLiteral(": ") + file.errorString());
+        return Failure;
+    }
+    const keyfile::Result key = keyfile::read(file);
+    if (!key.ok()) {
+        complain(path + QStringLiteral(": ") + key.error);
+        return Failure;
+    }
+    const CompileResult compiled = CompiledKey::compile(config::snapshotOf(key.key));
+    if (!compiled.key) {
+        complain(path + QStringLiteral(": ") + compiled.error);
+        return Failure;
+    }
+    loaded.compiled = compiled.key;
+    loaded.chaining = parser.isSet(chainOption) ? true : parser.isSet(noChainOption) ? false : key.key.chaining;
+    return -1;
+}
+
+files::ExistingOutput existingOutput(Command &command)
+{
+    return command.parser().isSet(forceOption) ? files::ExistingOutput::Replace : files::ExistingOutput::Refuse;
+}
+
+QString outputRefusal(files::JobStatus status, const QString &path)
+{
+    switch (status) {
+    case files::JobStatus::OutputExists:
+        return path + QStringLiteral(" exists already (-f replaces it)");
+    case files::JobStatus::OutputIsDirectory:
+        return path + QStringLiteral(" is a directory");
+    default:
+        return path + QStringLiteral(": ") + files::jobMessage(status, files::Direction::Encrypt, path);
+    }
+}
+
+bool writeOutputFile(const QString &path, const QByteArray &bytes, files::ExistingOutput existing)
+{
+    files::JobOutput output(path, existing);
+    files::JobStatus status = output.open();
+    if (status == files::JobStatus::Done && output.device()->write(bytes) != bytes.size())
+        status = files::JobStatus::WriteError;
+    status = output.settle(status);
+    if (status == files::JobStatus::Done)
+        return true;
+    complain(outputRefusal(status, path));
+    return false;
+}
+
+} // namespace tireon::cli

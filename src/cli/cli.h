@@ -1,0 +1,86 @@
+#pragma once
+
+// What every tireon-cli command shares: the exit statuses, messages on standard error, checked writes to
+// standard output, the parser of one command, and loading the key named by -k.
+
+#include "cipher/compiledkey.h"
+#include "files/filejob.h"
+
+#include <QByteArray>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace tireon::cli {
+
+enum Exit
+{
+    Success = 0,
+    Failure = 1,
+    Usage = 2,
+};
+
+// "tireon-cli: <message>" on standard error.
+void complain(const QString &message);
+
+// Everything a command prints goes through these. A failed write is remembered; closeStandardOutput
+// flushes, reports a lost write once and turns the exit status into Failure.
+void printOut(const QByteArray &bytes);
+void printOut(const QString &text); // as UTF-8
+int closeStandardOutput(int status);
+
+bool stderrIsTerminal();
+
+// Standard input as bytes, and as UTF-8 text that keeps a leading U+FEFF.
+QByteArray readStandardInput();
+QString textFromUtf8(const QByteArray &bytes);
+
+// The program's arguments decoded one by one in the locale's encoding, a leading U+FEFF kept.
+QStringList decodeArguments(int argc, char *argv[]);
+
+// One parser per command: its own --help, its own errors.
+class Command
+{
+public:
+    Command(const QString &name, const QString &description);
+    QCommandLineParser &parser() { return parser_; }
+
+    // Usage when the arguments do not parse, Success after --help; -1 to go on.
+    int parse(const QStringList &arguments);
+    int usageError(const QString &message);
+
+private:
+    QString name_;
+    QCommandLineParser parser_;
+};
+
+// Options shared by several commands.
+extern const QCommandLineOption keyOption;
+extern const QCommandLineOption chainOption;
+extern const QCommandLineOption noChainOption;
+extern const QCommandLineOption forceOption;
+
+struct LoadedKey
+{
+    std::shared_ptr<const CompiledKey> compiled;
+    bool chaining = false;
+};
+
+// Reads and compiles the key named by -k and settles chaining (--chain, --no-chain, else the key file's
+// switch); returns an exit status when that fails, -1 otherwise.
+int loadKey(Command &command, LoadedKey &loaded);
+
+// Whether the command may replace existing files (-f).
+files::ExistingOutput existingOutput(Command &command);
+
+// Writes `bytes` to `path` ("-": standard output) through the file jobs' output rule; false after a
+// message naming the path.
+bool writeOutputFile(const QString &path, const QByteArray &bytes, files::ExistingOutput existing);
+
+// The text a refusal or failure of the output rule gives for `path`.
+QString outputRefusal(files::JobStatus status, const QString &path);
+
+} // namespace tireon::cli

@@ -1,0 +1,153 @@
+// criteria: both randomness criteria on the bits of a file, standard input or digit text.
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "criteria/streamjudge.h"
+#include "workbench/textjob.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace tireon::cli {
+
+namespace {
+
+// The picture a PNG gets: a 2^15 square would take 4 GiB as an image.
+constexpr int kMaxPngSide = 4096;
+
+QByteArray pngOf(const criteria::ScatterPicture &picture)
+{
+    if (picture.isEmpty())
+        return {};
+    QImage image(picture.side(), picture.side(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    picture.writeArgb32(image.bits(), image.bytesPerLine());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") ? bytes : QByteArray();
+}
+
+QJsonObject json(const criteria::BalanceResult &balance, const criteria::ScatterResult &scatter)
+{
+    QJsonObject first{{QStringLiteral("n"), static_cast<double>(balance.n)},
+                      {QStringLiteral("zeros"), static_cast<double>(balance.zeros)},
+                      {QStringLiteral("ones"), static_cast<double>(balance.ones)},
+                      {QStringLiteral("lower"), balance.lower},
+                      {QStringLiteral("upper"), balance.upper},
+                      {QStringLiteral("holds"), balance.holds}};
+    QJsonObject second{{QStringLiteral("done"), scatter.done}};
+    if (scatter.done) {
+        second.insert(QStringLiteral("k"), scatter.geometry.k);
+        second.insert(QStringLiteral("surplus"), static_cast<double>(scatter.geometry.surplus));
+        second.insert(QStringLiteral("white"), static_cast<double>(scatter.white));
+        second.insert(QStringLiteral("black"), static_cast<double>(scatter.black));
+        second.insert(QStringLiteral("measure"), scatter.measure);
+    }
+    return QJsonObject{{QStringLiteral("balance"), first}, {QStringLiteral("scatter"), second}};
+}
+
+QString plainText(const criteria::BalanceResult &balance, const criteria::ScatterResult &scatter)
+{
+    QString text;
+    QTextStream out(&text);
+    out << QStringLiteral("Критерий 1: ") << (balance.holds ? '+' : '-') << '\n'
+        << QStringLiteral("  n: ") << balance.n << '\n'
+        << "  " << balance.zerosItem() << '\n'
+        << "  " << balance.onesItem() << '\n';
+    if (scatter.done)
+        out << QStringLiteral("Критерий 2: ") << QString::number(scatter.measure, 'f', 2) << "%\n"
+            << "  " << scatter.widthItem() << '\n'
+            << "  " << scatter.surplusItem() << '\n'
+            << QStringLiteral("  white: ") << scatter.white << '\n'
+            << QStringLiteral("  black: ") << scatter.black << '\n';
+    else
+        out << QStringLiteral("Критерий 2: -\n");
+    out.flush();
+    return text;
+}
+
+} // namespace
+
+int criteria(const QStringList &arguments)
+{
+    using namespace tireon::criteria;
+    Command command(QStringLiteral("criteria"),
+                    QStringLiteral("Judges the bits of INPUT with both criteria (balance and scatter)."));
+    QCommandLineParser &parser = command.parser();
+    const QCommandLineOption bits(QStringLiteral("bits"), QStringLiteral("INPUT is digit text, one bit per digit."));
+    const QCommandLineOption png(QStringLiteral("png"), QStringLiteral("Write the scatter picture to FILE."),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print the figures as JSON."));
+    parser.addOptions({bits, png, jsonOption, forceOption});
+    parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The file, - for standard input."));
+    if (const int status = command.parse(arguments); status >= 0)
+        return status;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1)
+        return command.usageError(QStringLiteral("one INPUT is needed"));
+    const QString path = positional.first();
+
+    StreamVerdict verdict;
+    if (parser.isSet(bits)) {
+        QByteArray bytes;
+        if (path == QLatin1String("-")) {
+            bytes = readStandardInput();
+        } else {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                complain(path + QStringLiteral(": ") + file.errorString());
+                return Failure;
+            }
+            bytes = file.readAll();
+        }
+        const QString text = workbench::withoutSpaces(textFromUtf8(bytes));
+        verdict.balance = judgeBalance(text);
+        verdict.scatter = judgeScatter(text);
+        if (verdict.scatter.done)
+            verdict.scatter.picture = verdict.scatter.picture.downscaled(kMaxPngSide);
+    } else {
+        StreamOptions options;
+        options.maxPictureSide = kMaxPngSide;
+        if (stderrIsTerminal())
+            options.percentChanged = [](int percent) {
+                QTextStream(stderr) << '\r' << QStringLiteral("Сбор данных... ") << percent << '%' << Qt::flush;
+            };
+        if (path == QLatin1String("-")) {
+            QBuffer buffer;
+            buffer.setData(readStandardInput());
+            buffer.open(QIODevice::ReadOnly);
+            verdict = judgeDevice(buffer, options);
+        } else {
+            verdict = judgeFile(path, options);
+        }
+        if (options.percentChanged)
+            QTextStream(stderr) << "\r\x1b[K";
+        if (verdict.status != StreamStatus::Completed) {
+            complain(path + QStringLiteral(": ") + streamStatusText(verdict.status));
+            return Failure;
+        }
+    }
+
+    if (parser.isSet(jsonOption))
+        printOut(QJsonDocument(json(verdict.balance, verdict.scatter)).toJson(QJsonDocument::Indented));
+    else
+        printOut(plainText(verdict.balance, verdict.scatter));
+
+    if (parser.isSet(png)) {
+        const QByteArray picture = pngOf(verdict.scatter.picture);
+        if (picture.isEmpty()) {
+            complain(parser.value(png) + QStringLiteral(": no picture written"));
+            return Failure;
+        }
+        if (!writeOutputFile(parser.value(png), picture, existingOutput(command)))
+            return Failure;
+    }
+    return Success;
+}
+
+} // namespace tireon::cli

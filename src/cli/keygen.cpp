@@ -1,0 +1,51 @@
+// keygen: a whole new key, as the window's generate button makes it.
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "config/wholekey.h"
+
+namespace tireon::cli {
+
+int keygen(const QStringList &arguments)
+{
+    Command command(QStringLiteral("keygen"),
+                    QStringLiteral("Writes a whole new key (configuration key, temporary key, chaining on)."));
+    QCommandLineParser &parser = command.parser();
+    const QCommandLineOption rounds(QStringLiteral("rounds"), QStringLiteral("Rounds, 1 to 21 (default 1)."),
+                                    QStringLiteral("R"), QStringLiteral("1"));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("The key file to write, - for standard output (default)."),
+                                    QStringLiteral("FILE"), QStringLiteral("-"));
+    parser.addOptions({rounds, output, forceOption});
+    if (const int status = command.parse(arguments); status >= 0)
+        return status;
+    if (!parser.positionalArguments().isEmpty())
+        return command.usageError(QStringLiteral("unexpected argument ") + parser.positionalArguments().first());
+    bool number = false;
+    const int count = parser.value(rounds).toInt(&number);
+    if (!number || count < 1 || count > keyfile::maxRounds)
+        return command.usageError(QStringLiteral("--rounds takes 1 to 21"));
+
+    // A segment whose search found no irreducible polynomial leaves a key that cannot encrypt; a rare
+    // event, so the key is drawn again.
+    keyfile::WriteResult written;
+    QString refusal;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const keyfile::KeyFile key = config::generateWholeKey(count, config::GenerationParameters{},
+                                                              config::kPolynomialAttempts, config::systemRandom());
+        const CompileResult compiled = CompiledKey::compile(config::snapshotOf(key));
+        if (!compiled.key) {
+            refusal = compiled.error;
+            continue;
+        }
+        written = keyfile::write(key);
+        refusal = written.error;
+        break;
+    }
+    if (!refusal.isEmpty()) {
+        complain(QStringLiteral("keygen: ") + refusal);
+        return Failure;
+    }
+    return writeOutputFile(parser.value(output), written.bytes, existingOutput(command)) ? Success : Failure;
+}
+
+} // namespace tireon::cli

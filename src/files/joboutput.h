@@ -1,0 +1,65 @@
+#pragma once
+
+// Where a file job writes, and the one rule for what it may do to what is already there:
+// - nothing there: the output is written under a temporary name beside it and moved into place only when
+//   the job is done;
+// - a regular file, or a link to one: replaced the same way (the link keeps pointing at the new content),
+//   but only when the job may replace existing files;
+// - a device, FIFO or socket: opened and written directly, never renamed over and never removed;
+// - a directory: refused;
+// - "-": standard output, written directly and never refused.
+// Every write, flush and close is checked: a failure ends the job as a write error.
+
+#include "files/filejob.h"
+
+#include <QString>
+
+#include <memory>
+
+class QFile;
+class QIODevice;
+class QSaveFile;
+
+namespace tireon::files {
+
+enum class OutputKind
+{
+    Absent,
+    RegularFile,
+    Special,
+    Directory,
+    StandardOutput,
+};
+
+// What `path` names now ("-" is standard output).
+OutputKind outputKind(const QString &path);
+
+// Whether a and b name the same existing file (through links too).
+bool sameFile(const QString &a, const QString &b);
+
+class JobOutput
+{
+public:
+    JobOutput(const QString &path, ExistingOutput existing);
+    ~JobOutput();
+    JobOutput(const JobOutput &) = delete;
+    JobOutput &operator=(const JobOutput &) = delete;
+
+    // Done with the device ready, or OutputExists, OutputIsDirectory, WriteError.
+    JobStatus open();
+    QIODevice *device() const;
+
+    // Ends the output after a job that ended with `status`: a Done job's output is flushed, closed and
+    // moved into place (any failure: WriteError); on any other status a temporary output is dropped and a
+    // direct one closed. Returns the job's final status.
+    JobStatus settle(JobStatus status);
+
+private:
+    QString path_;
+    ExistingOutput existing_;
+    std::unique_ptr<QSaveFile> saved_;
+    std::unique_ptr<QFile> direct_;
+    bool standardOutput_ = false;
+};
+
+} // namespace tireon::files

@@ -1,0 +1,421 @@
+// Where tireon-cli writes: devices, FIFOs, directories and links named as outputs, existing files (kept
+// unless -f), and standard output on a full device. Each case runs the program and looks at what exists
+// afterwards and of what kind.
+#include "cipher/compiledkey.h"
+#include "config/keyfile.h"
+#include "config/wholekey.h"
+#include "files/filejob.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+using namespace tireon;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// `standardOutput`: a file that takes the program's standard output instead of a pipe.
+Run runCli(const QStringList &arguments, const QByteArray &input = {}, const QString &standardOutput = {})
+{
+    QProcess process;
+    if (!standardOutput.isEmpty())
+        process.setStandardOutputFile(standardOutput);
+    process.start(QStringLiteral(TIREON_CLI_PATH), arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    Run run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+enum class Kind
+{
+    Missing,
+    Regular,
+    Link,
+    CharDevice,
+    Fifo,
+    Directory,
+};
+
+Kind kindOf(const QString &path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return Kind::Missing;
+    if (S_ISLNK(status.st_mode))
+        return Kind::Link;
+    if (S_ISCHR(status.st_mode))
+        return Kind::CharDevice;
+    if (S_ISFIFO(status.st_mode))
+        return Kind::Fifo;
+    if (S_ISDIR(status.st_mode))
+        return Kind::Directory;
+    return Kind::Regular;
+}
+
+// A private node that behaves like the system's full device: every write fails with ENOSPC. Empty with
+// the reason in `why` where making device nodes is refused.
+QString makeFullDevice(const QString &path, QString &why)
+{
+    if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+        why = QStringLiteral("cannot make a device node here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return QString();
+    }
+    return path;
+}
+
+// Reads a FIFO to its end on a thread of its own, so that a writer can open it.
+class FifoReader
+{
+public:
+    explicit FifoReader(const QString &path)
+        : thread_([this, name = QFile::encodeName(path)] {
+              const int fd = ::open(name.constData(), O_RDONLY);
+              if (fd < 0)
+                  return;
+              char buffer[65536];
+              for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+                  bytes_.append(buffer, static_cast<int>(got));
+              ::close(fd);
+          })
+    {
+    }
+    QByteArray finish()
+    {
+        thread_.join();
+        return bytes_;
+    }
+
+private:
+    QByteArray bytes_;
+    std::thread thread_;
+};
+
+} // namespace
+
+class CliOutputsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void specialOutputs_data();
+    void specialOutputs();
+    void fifoOutputIsWrittenDirectly();
+    void linkToFileStaysALink();
+
+    void existingOutputs_data();
+    void existingOutputs();
+    void otherInputsGoOnAfterARefusal();
+
+    void fullStandardOutput_data();
+    void fullStandardOutput();
+
+private:
+    QString path(const QString &name) const { return work_->filePath(name); }
+    QByteArray decrypt(const QByteArray &ciphertext) const;
+
+    QTemporaryDir dir_;
+    QString keyPath_;
+    std::shared_ptr<const CompiledKey> compiled_;
+    std::unique_ptr<QTemporaryDir> work_; // a fresh folder per case
+};
+
+void CliOutputsTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    keyPath_ = dir_.filePath(QStringLiteral("key.keruk"));
+    QCOMPARE(runCli({QStringLiteral("keygen"), QStringLiteral("-o"), keyPath_}).exitCode, 0);
+    const keyfile::Result key = keyfile::read(readAll(keyPath_));
+    QVERIFY2(key.ok(), qPrintable(key.error));
+    compiled_ = CompiledKey::compile(config::snapshotOf(key.key)).key;
+    QVERIFY(compiled_);
+}
+
+void CliOutputsTest::init()
+{
+    work_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(work_->isValid());
+}
+
+QByteArray CliOutputsTest::decrypt(const QByteArray &ciphertext) const
+{
+    QBuffer in;
+    in.setData(ciphertext);
+    in.open(QIODevice::ReadOnly);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    files::JobSettings settings;
+    settings.codec = files::codecFor(compiled_);
+    settings.chaining = true;
+    const files::JobResult result = files::decryptStream(
+        in, ciphertext.size(), [&out](const QString &) { return &out; }, settings);
+    return result.status == files::JobStatus::Done ? out.data() : QByteArray("not decrypted");
+}
+
+void CliOutputsTest::specialOutputs_data()
+{
+    QTest::addColumn<QString>("node");      // "full" or "dir"
+    QTest::addColumn<bool>("explicitName"); // given with -o, else met under the derived name
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("full device with -o") << "full" << true << false << "Ошибка записи!";
+    QTest::newRow("full device with -o, -f") << "full" << true << true << "Ошибка записи!";
+    QTest::newRow("full device under the derived name") << "full" << false << false << "Ошибка записи!";
+    QTest::newRow("directory with -o") << "dir" << true << false << "is a directory";
+    QTest::newRow("directory under the derived name, -f") << "dir" << false << true << "is a directory";
+}
+
+// A device is written directly and stays a device; a directory is refused. Never the success message.
+void CliOutputsTest::specialOutputs()
+{
+    QFETCH(QString, node);
+    QFETCH(bool, explicitName);
+    QFETCH(bool, force);
+    QFETCH(QString, message);
+    const QString input = path(QStringLiteral("report.txt"));
+    QVERIFY(writeFile(input, QByteArray(5000, 'r')));
+    const QString target = path(explicitName ? QStringLiteral("out") : QStringLiteral("report.kerun"));
+    if (node == QLatin1String("full")) {
+        QString why;
+        if (makeFullDevice(target, why).isEmpty())
+            QSKIP(qPrintable(why));
+    } else {
+        QVERIFY(QDir().mkdir(target));
+    }
+    QStringList arguments{QStringLiteral("encrypt"), QStringLiteral("-k"), keyPath_};
+    if (explicitName)
+        arguments << QStringLiteral("-o") << target;
+    if (force)
+        arguments << QStringLiteral("-f");
+    const Run run = runCli(arguments << input);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
+    QVERIFY(!run.err.contains("Шифрование завершено!"));
+    QCOMPARE(kindOf(target), node == QLatin1String("full") ? Kind::CharDevice : Kind::Directory);
+    QCOMPARE(QDir(work_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 2);
+}
+
+void CliOutputsTest::fifoOutputIsWrittenDirectly()
+{
+    const QByteArray original(12345, 'f');
+    const QString input = path(QStringLiteral("data.bin"));
+    QVERIFY(writeFile(input, original));
+    const QString fifo = path(QStringLiteral("pipe"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    FifoReader reader(fifo);
+    const Run run =
+        runCli({QStringLiteral("encrypt"), QStringLiteral("-k"), keyPath_, QStringLiteral("-o"), fifo, input});
+    const QByteArray ciphertext = reader.finish();
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(kindOf(fifo), Kind::Fifo);
+    QCOMPARE(decrypt(ciphertext), original);
+}
+
+void CliOutputsTest::linkToFileStaysALink()
+{
+    const QByteArray original(777, 'l');
+    const QString input = path(QStringLiteral("notes.txt"));
+    QVERIFY(writeFile(input, original));
+    const QString real = path(QStringLiteral("real.kerun"));
+    QVERIFY(writeFile(real, "old"));
+    const QString link = path(QStringLiteral("notes.kerun"));
+    QVERIFY(QFile::link(real, link));
+
+    // Without -f the link's file is an existing output like any other.
+    QCOMPARE(runCli({QStringLiteral("encrypt"), QStringLiteral("-k"), keyPath_, input}).exitCode, 1);
+    QCOMPARE(readAll(real), QByteArray("old"));
+
+    QCOMPARE(runCli({QStringLiteral("encrypt"), QStringLiteral("-k"), keyPath_, QStringLiteral("-f"), input}).exitCode,
+             0);
+    QCOMPARE(kindOf(link), Kind::Link);
+    QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+    QCOMPARE(decrypt(readAll(real)), original);
+}
+
+void CliOutputsTest::existingOutputs_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("existing"); // the file already there under the output name
+    QTest::addColumn<QString>("output");   // "-o" value, empty for the derived name
+    QTest::newRow("second encryption of the same stem") << "encrypt"
+                                                        << "report.pdf"
+                                                        << "report.kerun"
+                                                        << "";
+    QTest::newRow("decryption beside the original") << "decrypt"
+                                                    << "report.kerun"
+                                                    << "report.pdf"
+                                                    << "";
+    QTest::newRow("a kerun encrypted onto itself") << "encrypt"
+                                                   << "x.kerun"
+                                                   << "x.kerun"
+                                                   << "";
+    QTest::newRow("explicit output") << "encrypt"
+                                     << "report.pdf"
+                                     << "sealed"
+                                     << "sealed";
+    QTest::newRow("key file") << "keygen"
+                              << ""
+                              << "my.keruk"
+                              << "my.keruk";
+}
+
+// Refused without -f: exit 1, a message naming the file, the file as it was; with -f it is replaced.
+void CliOutputsTest::existingOutputs()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, input);
+    QFETCH(QString, existing);
+    QFETCH(QString, output);
+    const QByteArray pdf(4000, 'p');
+    if (command == QLatin1String("decrypt")) {
+        QVERIFY(writeFile(path(QStringLiteral("report.pdf")), pdf));
+        QCOMPARE(runCli({QStringLiteral("encrypt"), QStringLiteral("-k"), keyPath_, path(QStringLiteral("report.pdf"))})
+                     .exitCode,
+                 0);
+        QVERIFY(writeFile(path(existing), "the original, edited since"));
+    } else if (command == QLatin1String("encrypt")) {
+        QVERIFY(writeFile(path(input), pdf));
+        if (existing != input)
+            QVERIFY(writeFile(path(existing), "someone else's file"));
+    } else {
+        QVERIFY(writeFile(path(existing), "someone else's key"));
+    }
+    const QByteArray before = readAll(path(existing));
+
+    QStringList arguments{command};
+    if (command != QLatin1String("keygen"))
+        arguments << QStringLiteral("-k") << keyPath_;
+    if (!output.isEmpty())
+        arguments << QStringLiteral("-o") << path(output);
+    if (!input.isEmpty())
+        arguments << path(input);
+    const Run refused = runCli(arguments);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(path(existing).toUtf8()), refused.err.constData());
+    QVERIFY2(refused.err.contains("-f"), refused.err.constData());
+    QCOMPARE(readAll(path(existing)), before);
+    QCOMPARE(kindOf(path(existing)), Kind::Regular);
+
+    const Run forced = runCli(QStringList(arguments) << QStringLiteral("-f"));
+    QCOMPARE(forced.exitCode, 0);
+    const QByteArray now = readAll(path(existing));
+    if (command == QLatin1String("decrypt"))
+        QCOMPARE(now, pdf);
+    else if (command == QLatin1String("encrypt"))
+        QCOMPARE(decrypt(now), pdf);
+    else
+        QVERIFY(keyfile::read(now).ok());
+
+    // Standard output is never refused.
+    if (command != QLatin1String("keygen")) {
+        QStringList toStdout{command, QStringLiteral("-k"), keyPath_, QStringLiteral("-o"), QStringLiteral("-")};
+        const Run run = runCli(toStdout << path(input));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!run.out.isEmpty());
+    }
+}
+
+void CliOutputsTest::otherInputsGoOnAfterARefusal()
+{
+    QVERIFY(writeFile(path(QStringLiteral("a.txt")), "first"));
+    QVERIFY(writeFile(path(QStringLiteral("a.kerun")), "kept"));
+    QVERIFY(writeFile(path(QStringLiteral("b.txt")), "second"));
+    const Run run = runCli({QStringLiteral("encrypt"), QStringLiteral("-k"), keyPath_, path(QStringLiteral("a.txt")),
+                            path(QStringLiteral("b.txt"))});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(readAll(path(QStringLiteral("a.kerun"))), QByteArray("kept"));
+    QCOMPARE(decrypt(readAll(path(QStringLiteral("b.kerun")))), QByteArray("second"));
+    QVERIFY(run.err.contains("Шифрование завершено!"));
+}
+
+void CliOutputsTest::fullStandardOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    const QString key = QStringLiteral("KEY");
+    QTest::newRow("text-encrypt") << QStringList{"text-encrypt", "-k", key, "Ёжик"} << QByteArray();
+    QTest::newRow("text-encrypt, standard input") << QStringList{"text-encrypt", "-k", key} << QByteArray("Ёжик");
+    QTest::newRow("text-decrypt") << QStringList{"text-decrypt", "-k", key, "-"} << QByteArray("CIPHERTEXT");
+    QTest::newRow("criteria") << QStringList{"criteria", "--bits", "-"} << QByteArray(5000, '1');
+    QTest::newRow("criteria --json") << QStringList{"criteria", "--json", "--bits", "-"} << QByteArray(5000, '1');
+    QTest::newRow("poly inverse") << QStringList{"poly", "inverse", "100011011", "1010011"} << QByteArray();
+    QTest::newRow("poly test") << QStringList{"poly", "test", "100011011"} << QByteArray();
+    QTest::newRow("keygen -o -") << QStringList{"keygen", "-o", "-"} << QByteArray();
+    QTest::newRow("encrypt -o -") << QStringList{"encrypt", "-k", key, "-o", "-", "SMALL"} << QByteArray();
+    QTest::newRow("--help") << QStringList{"--help"} << QByteArray();
+}
+
+// Every command checks its writes to standard output: on a full device it exits 1 with a message.
+void CliOutputsTest::fullStandardOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QString why;
+    const QString full = makeFullDevice(path(QStringLiteral("full")), why);
+    if (full.isEmpty())
+        QSKIP(qPrintable(why));
+    const QString small = path(QStringLiteral("small.txt"));
+    QVERIFY(writeFile(small, "a few bytes"));
+    if (input == "CIPHERTEXT") {
+        const Run encrypted =
+            runCli({QStringLiteral("text-encrypt"), QStringLiteral("-k"), keyPath_, QStringLiteral("x")});
+        QCOMPARE(encrypted.exitCode, 0);
+        input = encrypted.out;
+    }
+    arguments.replaceInStrings(QStringLiteral("KEY"), keyPath_);
+    arguments.replaceInStrings(QStringLiteral("SMALL"), small);
+
+    const Run pipe = runCli(arguments, input);
+    QCOMPARE(pipe.exitCode, 0);
+    QVERIFY(!pipe.out.isEmpty());
+
+    const Run run = runCli(arguments, input, full);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(!run.err.isEmpty(), "no message");
+    QVERIFY(!run.err.contains("завершено!"));
+    QCOMPARE(kindOf(full), Kind::CharDevice);
+}
+
+QTEST_GUILESS_MAIN(CliOutputsTest)
+#include "tst_clioutputs.moc"
