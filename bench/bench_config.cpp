@@ -31,7 +31,7 @@ struct MainWindowProbe
         const int rounds = w.ui->spinBox->value();
         for (int round = 0; round < rounds; ++round) {
             w.ui->tabWidget->setCurrentIndex(round);
-            const int count = drawSegmentCount(w.generationParameters(), systemRandom());
+            const int count = drawSegmentCount(w.generationParameters(), tireon::systemRandom());
             w.updatePage(count);
             w.pageUpdateMutex.lock();
             w.roundPages[round].countBox->setValue(count);
@@ -142,7 +142,7 @@ BENCHMARK(BM_PolynomialEdit240_RebuildAll)->Unit(benchmark::kMicrosecond);
 
 QString randomDigitText(int n)
 {
-    return randomDigits(n, systemRandom());
+    return randomDigits(n, tireon::systemRandom());
 }
 
 void BM_CriteriaDisplay24480(benchmark::State &state)

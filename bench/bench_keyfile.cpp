@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace tireon;
 using namespace tireon::keyfile;
 
 namespace {
@@ -15,13 +16,13 @@ namespace {
 KeyFile finestKey()
 {
     KeyFile key;
-    for (int r = 0; r < maxRounds; ++r) {
+    for (int r = 0; r < kMaxRounds; ++r) {
         Round round;
-        for (int j = 0; j < blockBits; ++j)
+        for (int j = 0; j < kBlockBits; ++j)
             round.segments.push_back(Segment{1, QString(QLatin1Char((r + j) % 3 ? '1' : '0'))});
         key.rounds.push_back(round);
     }
-    for (int i = 0; i < maxRounds * blockBits; ++i)
+    for (int i = 0; i < kMaxRounds * kBlockBits; ++i)
         key.temporaryKey += QLatin1Char(i % 2 ? '1' : '0');
     key.chaining = true;
     return key;

@@ -14,6 +14,9 @@ namespace tireon {
 
 constexpr int kBlockBits = 240;
 constexpr int kBlockBytes = 30;
+// A key has 1 to kMaxRounds rounds; a round has 1 to kMaxSegments segments.
+constexpr int kMaxRounds = 21;
+constexpr int kMaxSegments = kBlockBits;
 constexpr std::uint64_t kTopWordMask = (std::uint64_t{1} << 48) - 1;
 
 struct Block

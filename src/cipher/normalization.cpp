@@ -10,26 +10,26 @@ unsigned char normalizationMarker(std::uint64_t v)
     return static_cast<unsigned char>(k == 23u ? 0u : 255u - k);
 }
 
-void SetNormirMas(bool *dest, int len, const bool *source, unsigned char d, RandomSource &random)
+void SetNormirMas(bool *dest, int len, const bool *source, unsigned char d, const RandomSource &random)
 {
     if (len <= 0)
         return;
     const int filler = std::min<int>(d, kMaxFillerBits);
     std::fill(dest, dest + len, false);
 
-    const unsigned char count = filler != 0 ? static_cast<unsigned char>(filler) : normalizationMarker(random.draw());
+    const unsigned char count = filler != 0 ? static_cast<unsigned char>(filler) : normalizationMarker(random());
     for (int i = 0; i < 8 && i < len; ++i)
         dest[i] = (count >> (7 - i)) & 1u;
 
     const int fillerEnd = std::min(8 + filler, len);
     for (int i = 8; i < fillerEnd; ++i)
-        dest[i] = random.draw() & 1u;
+        dest[i] = random() & 1u;
 
     if (len > fillerEnd)
         std::copy(source, source + (len - fillerEnd), dest + fillerEnd);
 }
 
-void SetNormirMas2(bool *dest, int len, const bool *source, unsigned char d, RandomSource &random)
+void SetNormirMas2(bool *dest, int len, const bool *source, unsigned char d, const RandomSource &random)
 {
     SetNormirMas(dest, len, source, d, random);
 }

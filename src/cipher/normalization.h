@@ -7,7 +7,7 @@
 //     then           the payload
 // A reader takes any count above 232 as "no filler".
 
-#include "cipher/randomsource.h"
+#include "poly/randomsource.h"
 
 namespace tireon {
 
@@ -16,8 +16,10 @@ constexpr int kMaxFillerBits = 232;
 // Writes the first len bits of a normalized message into dest: count byte, d filler bits (one draw
 // each, its lowest bit), then the first len - 8 - d bits of source. d above 232 counts as 232; nothing
 // is written past len. SetNormirMas2 is the same operation under the name the file path uses.
-void SetNormirMas(bool *dest, int len, const bool *source, unsigned char d, RandomSource &random = systemRandom());
-void SetNormirMas2(bool *dest, int len, const bool *source, unsigned char d, RandomSource &random = systemRandom());
+void SetNormirMas(bool *dest, int len, const bool *source, unsigned char d,
+                  const RandomSource &random = systemRandom());
+void SetNormirMas2(bool *dest, int len, const bool *source, unsigned char d,
+                   const RandomSource &random = systemRandom());
 
 // The count byte for d = 0 from one draw v: k = v mod 24; 0 when k = 23, else 255 - k.
 unsigned char normalizationMarker(std::uint64_t v);

@@ -1,7 +1,7 @@
 // encrypt and decrypt: the file jobs of the file page, one file after another.
-#include "cipher/randomsource.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "poly/randomsource.h"
 
 #include <QTextStream>
 
@@ -12,9 +12,9 @@ namespace {
 files::ByteBlock freshChainVector()
 {
     files::ByteBlock vector{};
-    RandomSource &random = systemRandom();
+    const RandomSource &random = systemRandom();
     for (auto &byte : vector)
-        byte = static_cast<std::uint8_t>(random.draw());
+        byte = static_cast<std::uint8_t>(random());
     return vector;
 }
 

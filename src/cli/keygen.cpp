@@ -22,7 +22,7 @@ int keygen(const QStringList &arguments)
         return command.usageError(QStringLiteral("unexpected argument ") + parser.positionalArguments().first());
     bool number = false;
     const int count = parser.value(rounds).toInt(&number);
-    if (!number || count < 1 || count > keyfile::maxRounds)
+    if (!number || count < 1 || count > kMaxRounds)
         return command.usageError(QStringLiteral("--rounds takes 1 to 21"));
 
     // A segment whose search found no irreducible polynomial leaves a key that cannot encrypt; a rare
@@ -30,8 +30,7 @@ int keygen(const QStringList &arguments)
     keyfile::WriteResult written;
     QString refusal;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const keyfile::KeyFile key = config::generateWholeKey(count, config::GenerationParameters{},
-                                                              config::kPolynomialAttempts, config::systemRandom());
+        const keyfile::KeyFile key = config::generateWholeKey(count, config::WholeKeyGeneration{}, systemRandom());
         const CompileResult compiled = CompiledKey::compile(config::snapshotOf(key));
         if (!compiled.key) {
             refusal = compiled.error;

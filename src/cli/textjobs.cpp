@@ -1,8 +1,8 @@
 // text-encrypt and text-decrypt: the text workbench on one text.
 #include "cipher/bitconv.h"
-#include "cipher/randomsource.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "poly/randomsource.h"
 #include "workbench/textjob.h"
 
 namespace tireon::cli {
@@ -25,9 +25,9 @@ int textInput(Command &command, QString &text)
 BlockBits freshChainBits()
 {
     BlockBits vector{};
-    RandomSource &random = systemRandom();
+    const RandomSource &random = systemRandom();
     for (int i = 0; i < kBlockBits; i += 8) {
-        const std::uint64_t byte = random.draw();
+        const std::uint64_t byte = random();
         for (int k = 0; k < 8; ++k)
             vector[static_cast<std::size_t>(i + k)] = (byte >> (7 - k)) & 1u;
     }

@@ -121,7 +121,7 @@ QString lengthRange(int round, int segment, QStringView digits, int low, int hig
 }
 QString lengthSum(int round, int sum)
 {
-    return inFile(QStringLiteral("раунд %1: сумма длин сегментов %2 вместо %3").arg(round).arg(sum).arg(blockBits));
+    return inFile(QStringLiteral("раунд %1: сумма длин сегментов %2 вместо %3").arg(round).arg(sum).arg(kBlockBits));
 }
 QString fewerSegments(int round, int count)
 {
@@ -183,7 +183,7 @@ QString writeLengthSum(int round, int sum)
     return QStringLiteral("Ошибка: сумма длин сегментов раунда %1 равна %2, а не %3!")
         .arg(round)
         .arg(sum)
-        .arg(blockBits);
+        .arg(kBlockBits);
 }
 QString writeEmptyPolynomial(int round, int segment)
 {
@@ -263,7 +263,7 @@ public:
         const int rounds = number(digits);
         if (rounds < 0)
             return texts::misplaced(texts::roundCountPart(), header);
-        if (rounds < 1 || rounds > maxRounds)
+        if (rounds < 1 || rounds > kMaxRounds)
             return texts::roundCount(digits);
         key.rounds.resize(rounds);
         for (int i = 0; i < rounds; ++i) {
@@ -308,7 +308,7 @@ private:
         const int count = number(countDigits);
         if (count < 0 || number(lengthDigits) < 0)
             return texts::misplaced(texts::segmentCountPart(n), countToken);
-        if (count < 1 || count > maxSegments)
+        if (count < 1 || count > kMaxSegments)
             return texts::segmentCount(n, countDigits);
 
         const bool lastRound = n == rounds;
@@ -359,7 +359,7 @@ private:
             if (lastRound ? !isTempKey : !rest.isEmpty())
                 return texts::misplaced(expected, separator);
         }
-        if (sum != blockBits)
+        if (sum != kBlockBits)
             return texts::lengthSum(n, sum);
         return QString();
     }
@@ -400,12 +400,12 @@ private:
 
 QString checkForWriting(const KeyFile &key)
 {
-    if (key.rounds.empty() || key.rounds.size() > maxRounds)
+    if (key.rounds.empty() || key.rounds.size() > kMaxRounds)
         return texts::writeRoundCount(key.rounds.size());
     for (std::size_t i = 0; i < key.rounds.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
         const std::vector<Segment> &segments = key.rounds[i].segments;
-        if (segments.empty() || segments.size() > maxSegments)
+        if (segments.empty() || segments.size() > kMaxSegments)
             return texts::writeSegmentCount(n, segments.size());
         const int count = static_cast<int>(segments.size());
         int sum = 0;
@@ -420,7 +420,7 @@ QString checkForWriting(const KeyFile &key)
             if (!isPolynomialText(segment.polynomial))
                 return texts::writeBadPolynomial(n, j + 1);
         }
-        if (sum != blockBits)
+        if (sum != kBlockBits)
             return texts::writeLengthSum(n, sum);
     }
     if (!key.temporaryKey.isEmpty() && !isDigitText(key.temporaryKey))
@@ -458,7 +458,7 @@ WriteResult write(const KeyFile &key)
         return result;
 
     QByteArray &out = result.bytes;
-    out.reserve(64 + key.temporaryKey.size() + static_cast<int>(key.rounds.size()) * (16 + blockBits * 10));
+    out.reserve(64 + key.temporaryKey.size() + static_cast<int>(key.rounds.size()) * (16 + kBlockBits * 10));
     out += QByteArray::number(static_cast<int>(key.rounds.size()));
     out += "|||";
     for (std::size_t i = 0; i < key.rounds.size(); ++i) {

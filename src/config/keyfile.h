@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cipher/block.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -44,10 +46,6 @@ inline bool operator!=(const KeyFile &a, const KeyFile &b)
     return !(a == b);
 }
 
-// Limits of the key, shared by the reader and the writer.
-constexpr int maxRounds = 21;
-constexpr int blockBits = 240;
-constexpr int maxSegments = blockBits;
 // The largest file the reader looks at. A key of 21 rounds of 240 one-bit
 // segments with a 5040-digit temporary key is about 40 KiB; the margin is for
 // polynomials typed by hand, which may be of any length.
@@ -60,11 +58,11 @@ QString reducibleWord();
 // segment covers the whole block, otherwise every other segment needs a bit.
 constexpr int minLength(int segments)
 {
-    return segments == 1 ? blockBits : 1;
+    return segments == 1 ? kBlockBits : 1;
 }
 constexpr int maxLength(int segments)
 {
-    return segments == 1 ? blockBits : blockBits + 1 - segments;
+    return segments == 1 ? kBlockBits : kBlockBits + 1 - segments;
 }
 
 // Outcome of reading: a complete, checked key, or a Russian message.

@@ -5,6 +5,7 @@
 #include "app/tryguard.h"
 #include "config/polynomialfill.h"
 #include "config/segmentwidgets.h"
+#include "config/wholekey.h"
 #include "ui_mainwindow.h"
 
 #include <QCoreApplication>
@@ -22,8 +23,9 @@ constexpr unsigned long kGenerationEndPauseMs = 100;
 void MainWindow::fillPolynomial(int round, int segment)
 {
     const int length = configKey.round(round).segments[segment].length;
-    configKey.setText(round, segment,
-                      filledPolynomialText(length, generatePolynomials, ui->spinBox_12->value(), systemRandom()));
+    configKey.setText(
+        round, segment,
+        filledPolynomialText(length, generatePolynomials, ui->spinBox_12->value(), tireon::systemRandom()));
     showPolynomialText(round, segment);
 }
 
@@ -76,7 +78,7 @@ void MainWindow::ZamenaSegmentGen(int segments)
     if (segments != configKey.round(c).segmentCount())
         return;
     const RoundPage &page = roundPages[c];
-    const std::vector<int> lengths = randomSegmentation(segments, systemRandom());
+    const std::vector<int> lengths = randomSegmentation(segments, tireon::systemRandom());
     for (int j = 0; j < segments; ++j) {
         page.segments[j].length->setValue(lengths[j]);
         configKey.setLength(c, j, page.segments[j].length->value());
@@ -120,32 +122,36 @@ void MainWindow::on_pushButton_3_clicked()
         supportWindow->showNormal();
     setEnabled(false);
 
-    const GenerationParameters parameters = generationParameters();
-    const RandomSource random = systemRandom();
+    const WholeKeyGeneration generation{generationParameters(), ui->spinBox_12->value(), generatePolynomials};
+    // The bar adds 50 / rounds per round as a running sum, so some round counts end just below 50.
     const double step = 50.0 / rounds;
     double progress = 0.0;
+    const tireon::keyfile::KeyFile key =
+        generateWholeKey(rounds, generation, tireon::systemRandom(), [this, step, &progress](int) {
+            progress += step;
+            if (supportWindow)
+                supportWindow->setBar(static_cast<int>(progress));
+            QCoreApplication::processEvents();
+        });
+
+    // The pages take the generated texts as they are, without searching polynomials of their own.
+    const bool generate = generatePolynomials;
+    generatePolynomials = false;
     for (int round = 0; round < rounds; ++round) {
         ui->tabWidget->setCurrentIndex(round);
-        const int count = drawSegmentCount(parameters, random);
-        // The segmentation right below draws every polynomial anew; the page
-        // built here is never shown, so its polynomials are not searched.
-        const bool generate = generatePolynomials;
-        generatePolynomials = false;
-        updatePage(count);
-        generatePolynomials = generate;
-        {
-            TryGuard silence(pageUpdateMutex);
-            if (!silence.busy())
-                roundPages[round].countBox->setValue(count);
+        on_tabWidget_currentChanged(round);
+        std::vector<int> lengths;
+        QStringList polynomials;
+        for (const tireon::keyfile::Segment &segment : key.rounds[static_cast<std::size_t>(round)].segments) {
+            lengths.push_back(segment.length);
+            polynomials.push_back(segment.polynomial);
         }
-        progress += step;
-        if (supportWindow)
-            supportWindow->setBar(static_cast<int>(progress));
-        QCoreApplication::processEvents();
-        ZamenaSegmentGen(count);
+        loadSegmentation(lengths, polynomials);
     }
+    generatePolynomials = generate;
     ui->tabWidget->setCurrentIndex(0);
-    emit ui->pushButton_8->clicked();
+    // The editor's handler derives the round keys and shows the new key's criteria.
+    ui->plainTextEdit_2->setPlainText(key.temporaryKey);
     QThread::msleep(kGenerationEndPauseMs);
 
     setEnabled(true);

@@ -14,7 +14,7 @@ void MainWindow::on_pushButton_8_clicked()
 // statistics from the new text.
 void MainWindow::generateTemporaryKey()
 {
-    ui->plainTextEdit_2->setPlainText(randomDigits(ui->spinBox->value() * kBlockBits, systemRandom()));
+    ui->plainTextEdit_2->setPlainText(randomDigits(ui->spinBox->value() * kBlockBits, tireon::systemRandom()));
 }
 
 void MainWindow::on_plainTextEdit_2_textChanged()

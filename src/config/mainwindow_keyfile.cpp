@@ -6,6 +6,7 @@
 #include "app/tryguard.h"
 #include "config/keyfile.h"
 #include "config/segmentwidgets.h"
+#include "config/wholekey.h"
 #include "ui_mainwindow.h"
 
 #include <QFile>
@@ -22,16 +23,7 @@ const QString kFilter = QStringLiteral("Керуки (*.keruk);;Все файл�
 // The key as the window holds it, in the key file's terms.
 keyfile::KeyFile MainWindow::keyFileContents() const
 {
-    keyfile::KeyFile key;
-    for (const tireon::config::Round &round : configKey.rounds()) {
-        keyfile::Round r;
-        for (const tireon::config::Segment &segment : round.segments)
-            r.segments.push_back({segment.length, segment.text});
-        key.rounds.push_back(std::move(r));
-    }
-    key.temporaryKey = ui->plainTextEdit_2->toPlainText();
-    key.chaining = ui->checkBox_7->isChecked();
-    return key;
+    return tireon::config::keyFileOf(configKey, ui->plainTextEdit_2->toPlainText(), ui->checkBox_7->isChecked());
 }
 
 // Shows a refusal of the key file operations where the workbench shows its

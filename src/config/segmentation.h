@@ -1,14 +1,17 @@
 #pragma once
 
-#include "config/randomsource.h"
+#include "cipher/block.h"
+#include "poly/randomsource.h"
+
+#include <QtGlobal>
 
 #include <vector>
 
 namespace tireon::config {
 
-constexpr int kBlockBits = 240;
-constexpr int kMaxRounds = 21;
-constexpr int kMaxSegments = kBlockBits;
+using tireon::kBlockBits;
+using tireon::kMaxRounds;
+using tireon::kMaxSegments;
 
 // The values a segment's length box accepts in a round of k segments: a single
 // segment covers the whole block; otherwise each segment leaves at least one

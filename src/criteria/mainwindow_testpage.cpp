@@ -28,7 +28,7 @@ void MainWindow::on_comboBox_activated(int index)
         ui->plainTextEdit->setPlainText(QString(entry.length, QLatin1Char('0')));
         break;
     case EntryKind::Random: {
-        const QString digits = tireon::config::randomDigits(entry.length, tireon::config::systemRandom());
+        const QString digits = tireon::config::randomDigits(entry.length, tireon::systemRandom());
         ui->checkBox->setChecked(true);
         ui->plainTextEdit->setPlainText(digits);
         break;

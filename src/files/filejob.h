@@ -60,8 +60,8 @@ struct JobSettings
     const std::atomic<bool> *abort = nullptr;
     // Called with the whole percent done, only when it has grown; may be empty.
     std::function<void(int)> progress;
-    // Where the filler bits and the marker come from; null means the system's secure generator.
-    RandomSource *random = nullptr;
+    // Where the filler bits and the marker come from; empty means the system's secure generator.
+    RandomSource random;
     // For the jobs on files: the output (empty: the name derived from the input; "-": standard output)
     // and whether an existing regular file of that name may be replaced (joboutput.h).
     QString outputPath;

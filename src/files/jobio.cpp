@@ -45,14 +45,14 @@ bool writeAll(QIODevice &out, const char *bytes, qint64 count)
     return true;
 }
 
-ByteBlock normalizationBlock(const QByteArray &data, int fillerBits, RandomSource *random)
+ByteBlock normalizationBlock(const QByteArray &data, int fillerBits, const RandomSource &random)
 {
     std::array<bool, kBlockBits> payload{};
     for (int i = 0; i < 8 * data.size(); ++i)
         payload[static_cast<std::size_t>(i)] = (static_cast<quint8>(data[i / 8]) >> (7 - i % 8)) & 1u;
     BlockBits plain;
     SetNormirMas2(plain.data(), kBlockBits, payload.data(), static_cast<unsigned char>(fillerBits),
-                  random ? *random : systemRandom());
+                  random ? random : systemRandom());
     ByteBlock bytes;
     blockToBytes(blockFromBits(plain), bytes.data());
     return bytes;

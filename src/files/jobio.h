@@ -27,7 +27,7 @@ JobStatus openInput(QFile &input, const JobSettings &settings);
 
 // The plaintext of a normalization block: the count byte, `fillerBits` random bits, then `data`, which
 // holds exactly the (232 - fillerBits) / 8 bytes that fit.
-ByteBlock normalizationBlock(const QByteArray &data, int fillerBits, RandomSource *random);
+ByteBlock normalizationBlock(const QByteArray &data, int fillerBits, const RandomSource &random);
 
 // Sends the whole percent done when it grows, and answers whether the job should stop.
 class ChunkLoop

@@ -18,6 +18,8 @@
 
 #include <QtGlobal>
 
+#include "poly/randomsource.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,7 +29,7 @@ class PolinomM2
 {
 public:
     // One 64-bit draw per random bit; the bit is the draw's lowest bit.
-    using RandomSource = std::function<quint64()>;
+    using RandomSource = tireon::RandomSource;
 
     PolinomM2();
     ~PolinomM2();

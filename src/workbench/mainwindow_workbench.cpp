@@ -194,8 +194,7 @@ void MainWindow::on_plainTextEdit_8_textChanged()
 
 void MainWindow::on_pushButton_11_clicked()
 {
-    ui->plainTextEdit_8->setPlainText(
-        tireon::config::randomDigits(ui->spinBox->value() * 240, tireon::config::systemRandom()));
+    ui->plainTextEdit_8->setPlainText(tireon::config::randomDigits(ui->spinBox->value() * 240, tireon::systemRandom()));
 }
 
 void MainWindow::on_checkBox_7_clicked(bool checked)

@@ -47,7 +47,7 @@ Bits digitBits(QStringView digits)
 } // namespace
 
 EncryptedText encryptText(const CompiledKey &key, QStringView source, bool binary, const BlockBits *chainVector,
-                          RandomSource &random)
+                          const RandomSource &random)
 {
     EncryptedText result;
     if (source.isEmpty())

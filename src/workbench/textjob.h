@@ -4,7 +4,7 @@
 // normalized message through the block transform, digit text (or text) out.
 
 #include "cipher/block.h"
-#include "cipher/randomsource.h"
+#include "poly/randomsource.h"
 
 #include <QString>
 #include <QStringView>
@@ -45,7 +45,7 @@ struct DecryptedText
 // `chainVector` the blocks are chained, starting from that vector. An empty source gives an empty
 // ciphertext.
 EncryptedText encryptText(const CompiledKey &key, QStringView source, bool binary, const BlockBits *chainVector,
-                          RandomSource &random = systemRandom());
+                          const RandomSource &random = systemRandom());
 
 // Decrypts ciphertext digits (a multiple of 240 of them; with `chaining` the first 240 are the vector).
 // The result is the text of the payload's whole 32-bit values, each decoded on its own, or with `binary`

@@ -2,6 +2,7 @@
 
 #include "cipher/normalization.h"
 #include "ciphertestutil.h"
+#include "seededsource.h"
 
 #include <QTest>
 
@@ -13,35 +14,27 @@ using ciphertest::Bits;
 
 namespace {
 
-// Hands out scripted draws (then a counter) and remembers how many were taken.
-class ScriptedRandom : public RandomSource
+// Scripted draws (then a counter) that remember how many were taken.
+struct ScriptedRandom
 {
-public:
-    explicit ScriptedRandom(std::deque<std::uint64_t> script = {}) : script_(std::move(script)) {}
-    std::uint64_t draw() override
+    explicit ScriptedRandom(std::deque<std::uint64_t> script = {})
     {
-        ++taken;
-        if (script_.empty())
-            return next_++;
-        const std::uint64_t v = script_.front();
-        script_.pop_front();
-        return v;
+        auto next = std::make_shared<std::uint64_t>(0x9E3779B97F4A7C15u);
+        auto queue = std::make_shared<std::deque<std::uint64_t>>(std::move(script));
+        counter.inner = [queue, next] {
+            if (queue->empty())
+                return (*next)++;
+            const std::uint64_t v = queue->front();
+            queue->pop_front();
+            return v;
+        };
+        source = counter.source();
     }
-    int taken = 0;
+    operator const RandomSource &() const { return source; }
+    int taken() const { return counter.taken(); }
 
-private:
-    std::deque<std::uint64_t> script_;
-    std::uint64_t next_ = 0x9E3779B97F4A7C15u;
-};
-
-class SeededRandom : public RandomSource
-{
-public:
-    explicit SeededRandom(std::uint64_t seed) : rng_(seed) {}
-    std::uint64_t draw() override { return rng_(); }
-
-private:
-    std::mt19937_64 rng_;
+    testing::CountingSource counter;
+    RandomSource source;
 };
 
 int countByte(const Bits &message)
@@ -115,10 +108,10 @@ void TestNormalization::everyPayloadLengthBuildsAndStrips()
 
         const int c = countByte(message);
         if (d == 0) {
-            QCOMPARE(random.taken, 1);
+            QCOMPARE(random.taken(), 1);
             QVERIFY(c == 0 || c >= 233);
         } else {
-            QCOMPARE(random.taken, d);
+            QCOMPARE(random.taken(), d);
             QCOMPARE(c, d);
         }
         QCOMPARE(payloadOffset(message.data()), 8 + d);
@@ -133,7 +126,7 @@ void TestNormalization::fillerBitsAreTheDrawsLowestBits()
     Bits message(8 + 5 + 3);
     SetNormirMas(message.data(), message.size(), payload.data(), 5, random);
     QCOMPARE(message.digits(), QStringLiteral("00000101") + "01010" + "101");
-    QCOMPARE(random.taken, 5);
+    QCOMPARE(random.taken(), 5);
 }
 
 void TestNormalization::markerFromDraw_data()
@@ -206,7 +199,7 @@ void TestNormalization::bothNamesBuildTheSame()
     for (int d : {0, 8, 72, 200, 232}) {
         const Bits payload = Bits::random(rng, 232 - d);
         Bits a(240), b(240);
-        SeededRandom ra(7), rb(7);
+        const RandomSource ra = testing::seeded(7), rb = testing::seeded(7);
         SetNormirMas(a.data(), 240, payload.data(), static_cast<unsigned char>(d), ra);
         SetNormirMas2(b.data(), 240, payload.data(), static_cast<unsigned char>(d), rb);
         QCOMPARE(a, b);
@@ -220,14 +213,14 @@ void TestNormalization::neverWritesPastLength()
     for (int len : {0, 5, 8, 20, 100}) {
         for (int d : {0, 100, 232, 255}) {
             Bits message = Bits::of(QString(len + 16, '1'));
-            SeededRandom random(9);
+            const RandomSource random = testing::seeded(9);
             SetNormirMas(message.data(), len, payload.data(), static_cast<unsigned char>(d), random);
             QCOMPARE(message.digits(len), QString(16, '1'));
         }
     }
     // d above 232 counts as 232.
     Bits message(480);
-    SeededRandom random(10);
+    const RandomSource random = testing::seeded(10);
     SetNormirMas(message.data(), 480, payload.data(), 250, random);
     QCOMPARE(countByte(message), 232);
     QCOMPARE(message.digits(240), QString(240, '1'));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/randomsource.h"
+#include "poly/randomsource.h"
 
 #include <vector>
 

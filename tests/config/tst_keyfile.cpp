@@ -7,6 +7,7 @@
 
 #include <random>
 
+using namespace tireon;
 using namespace tireon::keyfile;
 
 Q_DECLARE_METATYPE(tireon::keyfile::KeyFile)
@@ -35,13 +36,13 @@ QString alternating(int digits, int phase = 0)
 KeyFile finestKey()
 {
     KeyFile key;
-    for (int r = 0; r < maxRounds; ++r) {
+    for (int r = 0; r < kMaxRounds; ++r) {
         Round round;
-        for (int j = 0; j < blockBits; ++j)
+        for (int j = 0; j < kBlockBits; ++j)
             round.segments.push_back(Segment{1, QString(QLatin1Char((r + j) % 3 ? '1' : '0'))});
         key.rounds.push_back(round);
     }
-    key.temporaryKey = alternating(maxRounds * blockBits);
+    key.temporaryKey = alternating(kMaxRounds * kBlockBits);
     key.chaining = true;
     return key;
 }

@@ -613,10 +613,10 @@ void TestRoundPages::roundKeysFollowTheKeyEditor_data()
     const QString alternating = QStringLiteral("01").repeated(120);
     QTest::newRow("01 repeats in every round") << 3 << "01" << QStringList{alternating, alternating, alternating};
     QTest::newRow("empty key gives zeros") << 2 << QString() << QStringList{QString(240, '0'), QString(240, '0')};
-    const QString k300 = randomDigits(300, systemRandom());
+    const QString k300 = randomDigits(300, tireon::systemRandom());
     QTest::newRow("2 rounds, 300 digits wrap")
         << 2 << k300 << QStringList{k300.left(240), k300.mid(240) + k300.left(180)};
-    const QString k480 = randomDigits(480, systemRandom());
+    const QString k480 = randomDigits(480, tireon::systemRandom());
     QTest::newRow("1 round, 480 digits: tail unused") << 1 << k480 << QStringList{k480.left(240)};
 }
 

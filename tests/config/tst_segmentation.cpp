@@ -3,16 +3,16 @@
 // whole-key generation and the row layout of a page.
 #include "config/segmentation.h"
 #include "reference_segmentation.h"
-#include "seededrandom.h"
+#include "seededsource.h"
 
 #include <QtTest>
 
 #include <numeric>
 
 using namespace tireon::config;
-using tireon::config::testing::iterations;
-using tireon::config::testing::scripted;
-using tireon::config::testing::seeded;
+using tireon::testing::iterations;
+using tireon::testing::scripted;
+using tireon::testing::seeded;
 
 Q_DECLARE_METATYPE(std::vector<int>)
 
@@ -109,7 +109,7 @@ void TestSegmentation::randomInvariants()
 {
     QFETCH(int, k);
     const int runs = iterations(40);
-    const RandomSource random = seeded(0x5e9 + quint64(k));
+    const tireon::RandomSource random = seeded(0x5e9 + quint64(k));
     const LengthRange range = tireon::config::lengthRange(k);
     const int allowedOneBit = k <= 120 ? 0 : 2 * k - 240;
     for (int run = 0; run < runs; ++run) {
@@ -150,7 +150,7 @@ void TestSegmentation::fillUpWhenEveryFirstDrawIsTiny()
 {
     QFETCH(int, k);
     QFETCH(quint64, firstDraw);
-    const std::deque<quint64> draws(static_cast<std::size_t>(k), firstDraw);
+    const std::deque<std::uint64_t> draws(static_cast<std::size_t>(k), firstDraw);
     const std::vector<int> lengths = randomSegmentation(k, scripted(draws, 7));
     QCOMPARE(std::accumulate(lengths.begin(), lengths.end(), 0), 240);
     QCOMPARE(oneBitCount(lengths), 0);
@@ -182,7 +182,7 @@ void TestSegmentation::segmentCountDraw()
 void TestSegmentation::segmentCountShares()
 {
     const int runs = iterations(20) * 500;
-    const RandomSource random = seeded(99);
+    const tireon::RandomSource random = seeded(99);
     GenerationParameters p;
     p.smallMin = 3;
     p.mediumMin = 4;

@@ -2,15 +2,15 @@
 // strings, and the configuration key model's bookkeeping.
 #include "config/configkey.h"
 #include "config/temporarykey.h"
-#include "seededrandom.h"
+#include "seededsource.h"
 
 #include <QtTest>
 
 Q_DECLARE_METATYPE(std::vector<std::uint8_t>)
 
 using namespace tireon::config;
-using tireon::config::testing::scripted;
-using tireon::config::testing::seeded;
+using tireon::testing::scripted;
+using tireon::testing::seeded;
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 // Real keys for the file tests and the bench, and helpers around them.
 
-#include "cipher/randomsource.h"
 #include "files/blockcodec.h"
+#include "poly/randomsource.h"
 #include "seededsource.h"
 
 #include <QByteArray>
@@ -35,8 +35,6 @@ public:
     void encrypt(std::uint8_t *blocks, std::size_t count, tireon::files::ByteBlock *chain) const override;
     void decrypt(std::uint8_t *, std::size_t, const tireon::files::ByteBlock *) const override {}
 };
-
-using tireon::testing::SeededRandom;
 
 QByteArray randomBytes(qint64 size, std::uint64_t seed);
 

@@ -263,8 +263,9 @@ void TestFileFaults::ownPathKeptOnFailure()
 
     const QString file = path(name);
     JobSettings s = settings(codec_, true, 3000);
-    testkeys::SeededRandom random(41); // the wrong key's reading of the header stays the same every run
-    s.random = &random;
+    const tireon::RandomSource random =
+        tireon::testing::seeded(41); // the wrong key's reading of the header stays the same every run
+    s.random = random;
     QVERIFY(writeFile(file, testkeys::randomBytes(60000, 32)));
     if (!encrypt) {
         QCOMPARE(encryptFile(file, s).status, JobStatus::Done);

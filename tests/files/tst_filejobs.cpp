@@ -258,8 +258,8 @@ void TestFileJobs::firstBlockUnderRealKey()
 
     const QByteArray content = testkeys::randomBytes(size, 8);
     JobSettings s = settings(codec_, true);
-    testkeys::SeededRandom random(42);
-    s.random = &random;
+    const tireon::RandomSource random = tireon::testing::seeded(42);
+    s.random = random;
     QBuffer in, out;
     in.setData(content);
     in.open(QIODevice::ReadOnly);
@@ -271,11 +271,11 @@ void TestFileJobs::firstBlockUnderRealKey()
     std::copy_n(out.data().constData() + 30, 30, block.begin());
     codec_->decrypt(block.data(), 1, &s.chainVector);
 
-    testkeys::SeededRandom replay(42);
-    const quint8 expectedCount = fillerBits > 0 ? quint8(fillerBits) : tireon::normalizationMarker(replay.draw());
+    const tireon::RandomSource replay = tireon::testing::seeded(42);
+    const quint8 expectedCount = fillerBits > 0 ? quint8(fillerBits) : tireon::normalizationMarker(replay());
     QCOMPARE(block[0], expectedCount);
     for (int i = 0; i < fillerBits; ++i)
-        QCOMPARE((block[1 + i / 8] >> (7 - i % 8)) & 1, int(replay.draw() & 1u));
+        QCOMPARE((block[1 + i / 8] >> (7 - i % 8)) & 1, int(replay() & 1u));
     const int dataStart = 1 + fillerBits / 8;
     const QByteArray plainStream = headerBytes(extension) + content;
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(block.data()) + dataStart, 30 - dataStart),

@@ -22,16 +22,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <random>
 
 namespace files = tireon::files;
 using files::JobStatus;
 
 namespace {
-
-using tireon::testing::SeededRandom;
 
 // Progress must only grow, and stay within 100 %; one watcher per job.
 std::function<void(int)> progressWatcher()
@@ -136,8 +134,8 @@ Decrypted decrypt(QBuffer &device, qint64 size, const files::JobSettings &settin
     return d;
 }
 
-void decryptArbitrary(const QByteArray &body, const files::JobSettings &settings, bool announceMore,
-                      bool openerFails, qint64 outputLimit)
+void decryptArbitrary(const QByteArray &body, const files::JobSettings &settings, bool announceMore, bool openerFails,
+                      qint64 outputLimit)
 {
     // Bytes after `size` that the job must never reach.
     QByteArray stored = body;
@@ -164,8 +162,8 @@ void roundTrip(const std::uint8_t *data, std::size_t size, files::JobSettings se
         // A file name's extension never holds a slash or NUL.
         extension.append(c == '/' || c == '\0' ? QLatin1Char('_') : QLatin1Char(c));
     }
-    SeededRandom random(data[1 + extensionLength]);
-    settings.random = &random;
+    const tireon::RandomSource random = tireon::testing::seeded(data[1 + extensionLength]);
+    settings.random = random;
     for (std::size_t i = 0; i < settings.chainVector.size(); ++i)
         settings.chainVector[i] = std::uint8_t(data[0] * 31 + i);
     const std::size_t fileStart = 2 + extensionLength;

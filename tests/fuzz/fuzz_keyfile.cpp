@@ -23,12 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     const keyfile::KeyFile &key = first.key;
-    FUZZ_CHECK(!key.rounds.empty() && key.rounds.size() <= std::size_t(keyfile::maxRounds));
+    FUZZ_CHECK(!key.rounds.empty() && key.rounds.size() <= std::size_t(tireon::kMaxRounds));
     for (const keyfile::Round &round : key.rounds) {
         int sum = 0;
         for (const keyfile::Segment &segment : round.segments)
             sum += segment.length;
-        FUZZ_CHECK(sum == keyfile::blockBits);
+        FUZZ_CHECK(sum == tireon::kBlockBits);
     }
 
     const keyfile::WriteResult written = keyfile::write(key);

@@ -15,8 +15,6 @@
 
 namespace {
 
-using tireon::testing::SeededRandom;
-
 QByteArray fileBytes(int size)
 {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -49,8 +47,12 @@ int main(int argc, char **argv)
         int size;
     };
     const Case cases[] = {
-        {"empty", QString(), 0},   {"txt_1", QStringLiteral("txt"), 1},      {"txt_26", QStringLiteral("txt"), 26},
-        {"bin_100", QStringLiteral("bin"), 100}, {"ext40_300", longExtension, 300}, {"ext255_50", longestExtension, 50},
+        {"empty", QString(), 0},
+        {"txt_1", QStringLiteral("txt"), 1},
+        {"txt_26", QStringLiteral("txt"), 26},
+        {"bin_100", QStringLiteral("bin"), 100},
+        {"ext40_300", longExtension, 300},
+        {"ext255_50", longestExtension, 50},
     };
     for (const bool chaining : {false, true}) {
         for (const Case &c : cases) {
@@ -59,8 +61,8 @@ int main(int argc, char **argv)
             settings.chaining = chaining;
             settings.chainVector.fill(0x5a);
             settings.twoThreads = false;
-            SeededRandom random(7);
-            settings.random = &random;
+            const tireon::RandomSource random = tireon::testing::seeded(7);
+            settings.random = random;
             QByteArray file = fileBytes(c.size), encrypted;
             QBuffer in(&file), out(&encrypted);
             in.open(QIODevice::ReadOnly);

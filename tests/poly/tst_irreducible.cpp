@@ -5,6 +5,8 @@
 #include "polytestutil.h"
 #include "reference_poly.h"
 
+#include "seededsource.h"
+
 #include <QStringList>
 #include <QTest>
 
@@ -52,12 +54,8 @@ QStringList matrixRows(const reference::Matrix &m)
     return rows;
 }
 
-// Draws from a fixed seed: two sources with the same seed give the same start to both implementations.
-std::function<quint64()> seeded(std::uint64_t seed)
-{
-    auto rng = std::make_shared<std::mt19937_64>(seed);
-    return [rng] { return (*rng)(); };
-}
+// Two sources with the same seed give the same start to both implementations.
+using tireon::testing::seeded;
 
 std::function<quint64()> fixedBits(std::vector<int> bits)
 {

@@ -50,7 +50,7 @@ void TestTextJob::roundTrip()
     BlockBits vector{};
     for (std::size_t i = 0; i < vector.size(); i += 3)
         vector[i] = true;
-    testing::SeededRandom random(5);
+    const RandomSource random = testing::seeded(5);
     const EncryptedText encrypted = encryptText(*key, source, binary, chaining ? &vector : nullptr, random);
     QCOMPARE(encrypted.status, TextStatus::Done);
     QVERIFY(encrypted.message.isEmpty());
