@@ -582,7 +582,12 @@ int poly(const QStringList &arguments)
     if (operation == QLatin1String("inverse")) {
         if (args.size() != 3)
             return command.usageError(QStringLiteral("inverse takes MODULUS SOURCE"));
-        out << calc::inverseText(args[1], args[2]) << '\n';
+        const calc::Inverse inverse = calc::inverse(args[1], args[2]);
+        if (!inverse.exists) {
+            complain(inverse.text);
+            return Failure;
+        }
+        out << inverse.text << '\n';
         return Success;
     }
     if (operation == QLatin1String("test")) {
