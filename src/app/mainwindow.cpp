@@ -87,7 +87,9 @@ MainWindow::MainWindow(QWidget *parent)
     editablePalette.setBrush(QPalette::Base, Qt::white);
     readOnlyPalette.setBrush(QPalette::Base, QBrush(QColor(50, 200, 78, 135), Qt::SolidPattern));
 
-    // The window opens with the default source text already encrypted.
+    // The window opens with the default source text already encrypted; from
+    // now on every change of the key runs the workbench again.
+    workbenchStarted = true;
     emit ui->radioButton->clicked(false);
 }
 

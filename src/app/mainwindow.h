@@ -178,6 +178,33 @@ private:
     // Text workbench helpers (src/workbench).
     const tireon::CompileResult &compiledKey();
     QString keyRefusal();
+    // The two directions; judge runs the criteria on the ciphertext at the end.
+    // rerun marks a run that follows a change of the key: in decryption its
+    // refusal goes to the output, so the pasted ciphertext stays.
+    void encryptText(bool judge);
+    void decryptText(bool judge, bool rerun = false);
+
+    // Opened by every handler that may change the key. When the outermost one
+    // ends and the key did change, the workbench runs its direction again, so
+    // the text boxes always belong to the key on screen. A change that showed
+    // criteria of its own (a new temporary key) keeps them on display.
+    class KeyChange
+    {
+    public:
+        explicit KeyChange(MainWindow &window);
+        ~KeyChange();
+        KeyChange(const KeyChange &) = delete;
+        KeyChange &operator=(const KeyChange &) = delete;
+        void criteriaShown() { window_.keyChangeShowedCriteria = true; }
+
+    private:
+        MainWindow &window_;
+    };
+    int keyChangeDepth = 0;
+    std::uint64_t keyChangeStartRevision = 0;
+    bool keyChangeShowedCriteria = false;
+    // False until the constructor's first encryption.
+    bool workbenchStarted = false;
     void loadChainVector();
     void showNormalizedMessage(const QString &digits);
 

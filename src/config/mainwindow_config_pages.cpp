@@ -45,6 +45,7 @@ QLabel *newNumberLabel(int segment, QWidget *parent)
 
 void MainWindow::on_spinBox_valueChanged(int arg1)
 {
+    KeyChange change(*this);
     TryGuard guard(roundCountMutex);
     if (guard.busy())
         return;
@@ -171,6 +172,7 @@ QWidget *MainWindow::CreatePage(int round)
 
 void MainWindow::updatePage(int segments)
 {
+    KeyChange change(*this);
     TryGuard guard(pageUpdateMutex);
     if (guard.busy())
         return;

@@ -74,6 +74,8 @@ void MainWindow::on_pushButton_6_clicked()
 
 void MainWindow::on_pushButton_7_clicked()
 {
+    // What the workbench shows follows a loaded key at once.
+    KeyChange change(*this);
     TryGuard guard(configKeyMutex);
     if (guard.busy())
         return;
@@ -131,10 +133,4 @@ void MainWindow::applyKeyFile(const keyfile::KeyFile &key)
     ui->tabWidget->setCurrentIndex(0);
     on_tabWidget_currentChanged(0);
     generatePolynomials = true;
-
-    // What the workbench shows follows the loaded key at once.
-    if (ui->radioButton->isChecked())
-        emit ui->radioButton->clicked(false);
-    else
-        emit ui->radioButton_2->clicked(false);
 }

@@ -89,7 +89,37 @@ void MainWindow::on_plainTextEdit_6_textChanged()
         emit ui->radioButton_2->clicked(false);
 }
 
+MainWindow::KeyChange::KeyChange(MainWindow &window) : window_(window)
+{
+    if (window_.keyChangeDepth++ == 0) {
+        window_.keyChangeStartRevision = window_.configKey.revision();
+        window_.keyChangeShowedCriteria = false;
+    }
+}
+
+MainWindow::KeyChange::~KeyChange()
+{
+    if (--window_.keyChangeDepth > 0 || !window_.workbenchStarted ||
+        window_.configKey.revision() == window_.keyChangeStartRevision)
+        return;
+    const bool judge = !window_.keyChangeShowedCriteria;
+    if (window_.ui->radioButton->isChecked())
+        window_.encryptText(judge);
+    else
+        window_.decryptText(judge, true);
+}
+
 void MainWindow::on_radioButton_clicked()
+{
+    encryptText(true);
+}
+
+void MainWindow::on_radioButton_2_clicked()
+{
+    decryptText(true);
+}
+
+void MainWindow::encryptText(bool judge)
 {
     TryGuard guard(workMutex);
     if (guard.busy())
@@ -151,12 +181,14 @@ void MainWindow::on_radioButton_clicked()
     ui->plainTextEdit_6->setPlainText(ciphertext);
     ui->label_14->setText(texts::bitCount(ciphertext.size()));
 
-    testK1(ciphertext);
-    testK2(ciphertext);
+    if (judge) {
+        testK1(ciphertext);
+        testK2(ciphertext);
+    }
     enableControls();
 }
 
-void MainWindow::on_radioButton_2_clicked()
+void MainWindow::decryptText(bool judge, bool rerun)
 {
     TryGuard guard(workMutex);
     if (guard.busy())
@@ -178,7 +210,10 @@ void MainWindow::on_radioButton_2_clicked()
 
     const QString refusal = keyRefusal();
     if (!refusal.isEmpty()) {
-        ui->plainTextEdit_6->setPlainText(refusal);
+        QPlainTextEdit *target = ui->plainTextEdit_6;
+        if (rerun)
+            target = ui->plainTextEdit;
+        target->setPlainText(refusal);
         enableControls();
         return;
     }
@@ -214,8 +249,10 @@ void MainWindow::on_radioButton_2_clicked()
     }
     ui->plainTextEdit->setPlainText(output);
 
-    testK1(ciphertext);
-    testK2(ciphertext);
+    if (judge) {
+        testK1(ciphertext);
+        testK2(ciphertext);
+    }
     enableControls();
 }
 
