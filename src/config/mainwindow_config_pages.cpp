@@ -217,6 +217,11 @@ void MainWindow::updatePage(int segments)
     }
     showBalance(c);
     page.segmentArea->show();
+    // Shown again, the area keeps the row geometry of its last layout although
+    // the scroll area has meanwhile given it the new rows' full height: without
+    // a fresh layout up to 30 rows are squeezed into the old height and the
+    // rest of the area scrolls blank.
+    page.segmentArea->layout()->invalidate();
 }
 
 void MainWindow::on_tabWidget_currentChanged(int index)
