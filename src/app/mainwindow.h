@@ -21,6 +21,7 @@
 class ConvertThread;
 class FileDialogs;
 class QGraphicsScene;
+class QLabel;
 class QProgressBar;
 class QThread;
 class SupportWindow;
@@ -143,6 +144,7 @@ private slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend struct MainWindowProbe; // white-box access for the tests
@@ -168,6 +170,7 @@ private:
 
     // File page helpers (src/files).
     void setFileLockOut(bool locked);
+    void showWholeFileMessage();
     QString elapsedTimeHtml() const;
 
     // Key file helpers (src/config).
@@ -241,6 +244,8 @@ private:
     QPalette readOnlyPalette;
 
     std::unique_ptr<QProgressBar> fileProgressBar;
+    // Below the file page's controls: a status message too long for its line, whole.
+    QLabel *fileMessageLabel = nullptr;
     QString lastPath;
     std::unique_ptr<QGraphicsScene> scene;
     bool fileTestRunning = false;

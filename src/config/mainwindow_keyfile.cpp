@@ -3,7 +3,9 @@
 // the current key changes, so a refused file leaves the key as it was.
 #include "app/filedialogs.h"
 #include "app/mainwindow.h"
+#include "app/textwrap.h"
 #include "app/tryguard.h"
+#include "cipher/messages.h"
 #include "config/keyfile.h"
 #include "config/segmentwidgets.h"
 #include "ui_mainwindow.h"
@@ -34,11 +36,15 @@ keyfile::KeyFile MainWindow::keyFileContents() const
     return key;
 }
 
-// Shows a refusal of the key file operations where the workbench shows its
-// messages. The caller holds workMutex, so the text does not start a decryption.
+// Shows a refusal of the key file operations where the page in view shows its
+// messages: the workbench's output, or the file page's status line. The caller
+// holds workMutex, so the text does not start a decryption.
 void MainWindow::showKeyMessage(const QString &message)
 {
-    ui->plainTextEdit_6->setPlainText(message);
+    if (ui->stackedWidget_2->currentIndex() == 1)
+        ui->lineEdit_4->setText(message);
+    else
+        tireon::setWrappedText(ui->plainTextEdit_6, message);
 }
 
 void MainWindow::on_pushButton_6_clicked()
@@ -49,7 +55,7 @@ void MainWindow::on_pushButton_6_clicked()
     setEnabled(false);
 
     if (!isKeyBalanced()) {
-        showKeyMessage(QStringLiteral("Ошибка разбалансировки!"));
+        showKeyMessage(tireon::messages::unbalancedKey());
         setEnabled(true);
         return;
     }

@@ -1,6 +1,7 @@
 // The text workbench: live encryption of the source text and decryption of a
 // pasted ciphertext, the binary view, the chaining vector and the page switches.
 #include "app/mainwindow.h"
+#include "app/textwrap.h"
 #include "app/tryguard.h"
 #include "cipher/bitconv.h"
 #include "cipher/compiledkey.h"
@@ -85,6 +86,7 @@ void MainWindow::plainTextEdit_textChanged()
 
 void MainWindow::on_plainTextEdit_6_textChanged()
 {
+    tireon::fitWrapToText(ui->plainTextEdit_6);
     if (ui->radioButton_2->isChecked())
         emit ui->radioButton_2->clicked(false);
 }
@@ -138,14 +140,14 @@ void MainWindow::encryptText(bool judge)
 
     const QString refusal = keyRefusal();
     if (!refusal.isEmpty()) {
-        ui->plainTextEdit_6->setPlainText(refusal);
+        tireon::setWrappedText(ui->plainTextEdit_6, refusal);
         enableControls();
         return;
     }
 
     const QString source = ui->plainTextEdit->toPlainText();
     if (source.isEmpty()) {
-        ui->plainTextEdit_6->setPlainText(QString());
+        tireon::setWrappedText(ui->plainTextEdit_6, QString());
         enableControls();
         return;
     }
@@ -153,7 +155,7 @@ void MainWindow::encryptText(bool judge)
     const bool binary = ui->checkBox->isChecked();
     if (binary && source.size() % symbolBits != 0) {
         // The two switches stay disabled until the length fits again.
-        ui->plainTextEdit_6->setPlainText(texts::lengthNotMultiple(symbolBits));
+        tireon::setWrappedText(ui->plainTextEdit_6, texts::lengthNotMultiple(symbolBits));
         return;
     }
     Bits payload = binary ? Bits(source.size()) : unicodeBits(source);
@@ -178,7 +180,7 @@ void MainWindow::encryptText(bool judge)
     if (chaining)
         ciphertext += tireon::bitsToDigits(chainVector.data(), 240);
     ciphertext += tireon::bitsToDigits(bits, length);
-    ui->plainTextEdit_6->setPlainText(ciphertext);
+    tireon::setWrappedText(ui->plainTextEdit_6, ciphertext);
     ui->label_14->setText(texts::bitCount(ciphertext.size()));
 
     if (judge) {
@@ -213,7 +215,7 @@ void MainWindow::decryptText(bool judge, bool rerun)
         QPlainTextEdit *target = ui->plainTextEdit_6;
         if (rerun)
             target = ui->plainTextEdit;
-        target->setPlainText(refusal);
+        tireon::setWrappedText(target, refusal);
         enableControls();
         return;
     }

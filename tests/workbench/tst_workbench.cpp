@@ -6,6 +6,8 @@
 #include "ui_mainwindow.h"
 
 #include <QLabel>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 struct MainWindowProbe
@@ -85,6 +87,8 @@ private slots:
     void keyChangesRerun_data();
     void keyChangesRerun();
     void keyChangesRedoDecryption();
+    void messagesWrapBetweenWords();
+    void longFileMessageShownWhole();
     void busyGuardSkipsRun();
 
 private:
@@ -482,6 +486,72 @@ void TestWorkbench::keyChangesRedoDecryption()
     QCOMPARE(ui().plainTextEdit->toPlainText(), QStringLiteral("Ёжик"));
     QCOMPARE(ui().plainTextEdit_6->toPlainText(), ciphertext);
     QVERIFY(ui().radioButton_2->isChecked());
+}
+
+// The lines a plain text editor shows for its first paragraph.
+QStringList shownLines(QPlainTextEdit *edit)
+{
+    const QTextBlock block = edit->document()->firstBlock();
+    QStringList lines;
+    for (int i = 0; i < block.layout()->lineCount(); ++i) {
+        const QTextLine line = block.layout()->lineAt(i);
+        lines << block.text().mid(line.textStart(), line.textLength());
+    }
+    return lines;
+}
+
+// A message in the ciphertext box breaks between words; a digit text there
+// still fills its lines to the edge.
+void TestWorkbench::messagesWrapBetweenWords()
+{
+    window->resize(1024, 768);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    tenSegmentsOf24();
+    MainWindowProbe::page(*window, 0).segments[9].edit->setText(kReducible24);
+    QApplication::processEvents();
+    const QStringList lines = shownLines(ui().plainTextEdit_6);
+    QVERIFY2(lines.size() > 1, qPrintable(lines.join('|')));
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        QVERIFY2(lines[i].endsWith(QLatin1Char(' ')), qPrintable(lines.join('|')));
+    QCOMPARE(lines.join(QString()), QStringLiteral("Ошибка: многочлен сегмента 10 раунда 1 приводим!"));
+
+    MainWindowProbe::page(*window, 0).segments[9].edit->setText(kIrreducible24b);
+    QApplication::processEvents();
+    const QStringList digits = shownLines(ui().plainTextEdit_6);
+    QVERIFY(digits.size() > 2);
+    QCOMPARE(digits[0].size(), digits[1].size());
+    QCOMPARE(digits.join(QString()), ui().plainTextEdit_6->toPlainText());
+}
+
+// On the file page a message wider than the status line shows from its start
+// there and whole, wrapped, right below; a short one needs no second showing.
+void TestWorkbench::longFileMessageShownWhole()
+{
+    window->resize(1024, 768);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(ui().checkBox_2, Qt::LeftButton);
+    auto *whole = window->findChild<QLabel *>(QStringLiteral("fileMessageLabel"));
+    QVERIFY(whole);
+    QVERIFY(!whole->isVisible());
+
+    tenSegmentsOf24();
+    MainWindowProbe::page(*window, 0).segments[9].edit->setText(kReducible24);
+    QTest::mouseClick(ui().pushButton, Qt::LeftButton);
+    const QString message = QStringLiteral("Ошибка: многочлен сегмента 10 раунда 1 приводим!");
+    QCOMPARE(ui().lineEdit_4->text(), message);
+    QCOMPARE(ui().lineEdit_4->cursorPosition(), 0);
+    QVERIFY(whole->isVisible());
+    QCOMPARE(whole->text(), message);
+    QVERIFY(whole->geometry().bottom() < ui().page_7->height());
+    QVERIFY(whole->width() <= ui().lineEdit_4->width() + ui().label_13->width() + 10);
+
+    // Saving an unbalanced key says so on the file page as well.
+    MainWindowProbe::page(*window, 0).segments[0].length->setValue(20);
+    QTest::mouseClick(ui().pushButton_6, Qt::LeftButton);
+    QCOMPARE(ui().lineEdit_4->text(), kUnbalanced);
+    QVERIFY(!whole->isVisible());
 }
 
 void TestWorkbench::busyGuardSkipsRun()
