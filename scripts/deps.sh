@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
+  qtbase5-dev qtbase5-dev-tools libqt5svg5-dev qttranslations5-l10n
   libntl-dev libgmp-dev libbenchmark-dev
   xvfb xauth x11-utils libx11-dev
   openssl ent

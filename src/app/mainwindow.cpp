@@ -7,6 +7,7 @@
 #include "ui_mainwindow.h"
 
 #include <QGraphicsScene>
+#include <QLabel>
 #include <QProgressBar>
 #include <QThread>
 
@@ -60,6 +61,19 @@ MainWindow::MainWindow(QWidget *parent)
     ui->verticalLayout->addWidget(fileProgressBar.get());
     fileProgressBar->show();
 
+    fileMessageLabel = new QLabel(ui->page_7);
+    fileMessageLabel->setObjectName(QStringLiteral("fileMessageLabel"));
+    fileMessageLabel->setWordWrap(true);
+    fileMessageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fileMessageLabel->hide();
+    ui->gridLayout_10->removeItem(ui->verticalSpacer_2);
+    ui->gridLayout_10->addWidget(fileMessageLabel, 5, 1, 1, 2);
+    ui->gridLayout_10->addItem(ui->verticalSpacer_2, 6, 1, 1, 2);
+    ui->gridLayout_10->removeItem(ui->verticalLayout); // the progress bar spans the new row as well
+    ui->gridLayout_10->addLayout(ui->verticalLayout, 0, 3, 7, 1);
+    connect(ui->lineEdit_4, &QLineEdit::textChanged, this, &MainWindow::showWholeFileMessage);
+    ui->lineEdit_4->installEventFilter(this);
+
     connect(this, &MainWindow::file_shifr, worker.get(), &ConvertThread::file_shifr);
     connect(this, &MainWindow::file_rasshifr, worker.get(), &ConvertThread::file_rasshifr);
     connect(worker.get(), &ConvertThread::setProgressBar, this, &MainWindow::setProgressBar);
@@ -87,7 +101,9 @@ MainWindow::MainWindow(QWidget *parent)
     editablePalette.setBrush(QPalette::Base, Qt::white);
     readOnlyPalette.setBrush(QPalette::Base, QBrush(QColor(50, 200, 78, 135), Qt::SolidPattern));
 
-    // The window opens with the default source text already encrypted.
+    // The window opens with the default source text already encrypted; from
+    // now on every change of the key runs the workbench again.
+    workbenchStarted = true;
     emit ui->radioButton->clicked(false);
 }
 
@@ -135,6 +151,14 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     adjustLayout();
+}
+
+// A new width of the file page's status line may let its message fit, or not.
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->lineEdit_4 && event->type() == QEvent::Resize)
+        showWholeFileMessage();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // Sizes the diagram pictures to the left tool box and the statistics views to

@@ -21,6 +21,7 @@
 class ConvertThread;
 class FileDialogs;
 class QGraphicsScene;
+class QLabel;
 class QProgressBar;
 class QThread;
 class SupportWindow;
@@ -143,6 +144,7 @@ private slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend struct MainWindowProbe; // white-box access for the tests
@@ -168,6 +170,7 @@ private:
 
     // File page helpers (src/files).
     void setFileLockOut(bool locked);
+    void showWholeFileMessage();
     QString elapsedTimeHtml() const;
 
     // Key file helpers (src/config).
@@ -178,6 +181,33 @@ private:
     // Text workbench helpers (src/workbench).
     const tireon::CompileResult &compiledKey();
     QString keyRefusal();
+    // The two directions; judge runs the criteria on the ciphertext at the end.
+    // rerun marks a run that follows a change of the key: in decryption its
+    // refusal goes to the output, so the pasted ciphertext stays.
+    void encryptText(bool judge);
+    void decryptText(bool judge, bool rerun = false);
+
+    // Opened by every handler that may change the key. When the outermost one
+    // ends and the key did change, the workbench runs its direction again, so
+    // the text boxes always belong to the key on screen. A change that showed
+    // criteria of its own (a new temporary key) keeps them on display.
+    class KeyChange
+    {
+    public:
+        explicit KeyChange(MainWindow &window);
+        ~KeyChange();
+        KeyChange(const KeyChange &) = delete;
+        KeyChange &operator=(const KeyChange &) = delete;
+        void criteriaShown() { window_.keyChangeShowedCriteria = true; }
+
+    private:
+        MainWindow &window_;
+    };
+    int keyChangeDepth = 0;
+    std::uint64_t keyChangeStartRevision = 0;
+    bool keyChangeShowedCriteria = false;
+    // False until the constructor's first encryption.
+    bool workbenchStarted = false;
     void loadChainVector();
     void showNormalizedMessage(const QString &digits);
 
@@ -214,6 +244,8 @@ private:
     QPalette readOnlyPalette;
 
     std::unique_ptr<QProgressBar> fileProgressBar;
+    // Below the file page's controls: a status message too long for its line, whole.
+    QLabel *fileMessageLabel = nullptr;
     QString lastPath;
     std::unique_ptr<QGraphicsScene> scene;
     bool fileTestRunning = false;

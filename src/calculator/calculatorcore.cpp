@@ -1,5 +1,7 @@
 #include "calculator/calculatorcore.h"
 
+#include "poly/gf2raw.h"
+
 #include <QRandomGenerator64>
 
 #include <memory>
@@ -14,6 +16,7 @@ const char16_t irreducibleText[] = u"Неприводим";
 const char reducibleStyle[] = "background-color: rgba(255, 0, 0, 135)";
 const char irreducibleStyle[] = "background-color: rgba(50, 200, 78, 135)";
 const char16_t lengthMessage[] = u"Количество бит должно быть равным!";
+const char16_t noInverse[] = u"Обратного многочлена не существует: исходный многочлен и модуль имеют общий делитель!";
 
 bool countsAsOne(QChar c)
 {
@@ -98,14 +101,26 @@ QString matrixText(const PolinomM2 &p)
     return s;
 }
 
-QString inverseText(const QString &modulus, const QString &source)
+QString noInverseMessage()
+{
+    return QString::fromUtf16(noInverse);
+}
+
+Inverse inverse(const QString &modulus, const QString &source)
 {
     if (modulus.isEmpty() || source.isEmpty())
-        return QString();
+        return {};
     const PolinomM2 m = normalizedPolynomial(modulus), a = normalizedPolynomial(source);
+    if (!a.isZero() && gf2::trimmed(gf2::gcd(a.packed(), m.packed())) != gf2::Poly{1})
+        return {false, noInverseMessage()};
     PolinomM2 result, spare;
     PolinomM2::Evklid(a, m, result, spare);
-    return polynomialText(result);
+    return {true, polynomialText(result)};
+}
+
+QString inverseText(const QString &modulus, const QString &source)
+{
+    return inverse(modulus, source).text;
 }
 
 QString addText(const QString &a, const QString &b)

@@ -13,9 +13,20 @@
 
 namespace tireon::calculator {
 
-// The inverse of `source` modulo `modulus` (leading zeros of both dropped), as Evklid computes it: when
-// the two are not coprime, the Bezout coefficient. An empty modulus or source gives an empty result.
+struct Inverse
+{
+    bool exists = true;
+    QString text; // the inverse's digits, or noInverseMessage()
+};
+
+// The inverse of `source` modulo `modulus` (leading zeros of both dropped), as Evklid computes it. When
+// the two have a common factor there is none, and the text is noInverseMessage(); a source of zeros
+// keeps "0", the value the cipher's substitution gives it. An empty modulus or source gives an empty
+// result.
+Inverse inverse(const QString &modulus, const QString &source);
+// inverse()'s text.
 QString inverseText(const QString &modulus, const QString &source);
+QString noInverseMessage();
 
 // (a + b) and (a - b) modulo 2^n on n-bit texts, the first character most significant; texts of different
 // lengths give lengthMismatchMessage().

@@ -2,6 +2,7 @@
 // calculator core and writes the result. No guard is needed: nothing here
 // rewrites a widget whose handler would call back.
 #include "app/mainwindow.h"
+#include "app/textwrap.h"
 #include "calculator/calculatorcore.h"
 #include "ui_mainwindow.h"
 
@@ -9,8 +10,8 @@ namespace calc = tireon::calculator;
 
 void MainWindow::on_pushButton_2_clicked()
 {
-    ui->plainTextEdit_3->setPlainText(
-        calc::inverseText(ui->plainTextEdit_5->toPlainText(), ui->plainTextEdit_4->toPlainText()));
+    tireon::setWrappedText(ui->plainTextEdit_3,
+                           calc::inverseText(ui->plainTextEdit_5->toPlainText(), ui->plainTextEdit_4->toPlainText()));
 }
 
 void MainWindow::on_pushButton_4_clicked()

@@ -1,8 +1,11 @@
 #include "cipher/compiledkey.h"
 
 #include "cipher/messages.h"
+#include "poly/gf2raw.h"
 
+#include <array>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace tireon {
@@ -13,10 +16,25 @@ namespace {
 // bytes take about 0.1 ms to build and 8 KiB, and equal (length, polynomial) pairs share one table.
 constexpr int kTableMaxLength = 12;
 
+// Coefficients highest first -> bit i = coefficient of x^i.
+void packPolynomial(const std::vector<std::uint8_t> &coefficients, std::uint64_t *words)
+{
+    const int degree = static_cast<int>(coefficients.size()) - 1;
+    for (int w = 0; w < 4; ++w)
+        words[w] = 0;
+    for (int i = 0; i <= degree; ++i)
+        if (coefficients[static_cast<std::size_t>(i)])
+            words[(degree - i) >> 6] |= std::uint64_t{1} << ((degree - i) & 63);
+}
+
+// A reducible modulus leaves some segment values without an inverse: the substitution would then map
+// two values to one, and no key could decrypt what it encrypted.
 QString validate(const KeySnapshot &snapshot)
 {
     if (snapshot.rounds.empty())
         return messages::noRounds();
+    // Keys often repeat a polynomial; each is tested once.
+    std::set<std::array<std::uint64_t, 4>> irreducible;
     for (std::size_t r = 0; r < snapshot.rounds.size(); ++r) {
         const auto &segments = snapshot.rounds[r].segments;
         long long total = 0;
@@ -34,20 +52,18 @@ QString validate(const KeySnapshot &snapshot)
                 length == 1 ? !p.empty() : p.size() == static_cast<std::size_t>(length) + 1 && p.front() != 0;
             if (!fits)
                 return messages::badPolynomial(static_cast<int>(r) + 1, static_cast<int>(s) + 1, length);
+            if (length == 1)
+                continue;
+            std::array<std::uint64_t, 4> modulus;
+            packPolynomial(p, modulus.data());
+            if (irreducible.count(modulus))
+                continue;
+            if (!gf2::isIrreducible(modulus.data(), static_cast<int>(modulus.size())))
+                return messages::reduciblePolynomial(static_cast<int>(r) + 1, static_cast<int>(s) + 1);
+            irreducible.insert(modulus);
         }
     }
     return QString();
-}
-
-// Coefficients highest first -> bit i = coefficient of x^i.
-void packPolynomial(const std::vector<std::uint8_t> &coefficients, std::uint64_t *words)
-{
-    const int degree = static_cast<int>(coefficients.size()) - 1;
-    for (int w = 0; w < 4; ++w)
-        words[w] = 0;
-    for (int i = 0; i <= degree; ++i)
-        if (coefficients[static_cast<std::size_t>(i)])
-            words[(degree - i) >> 6] |= std::uint64_t{1} << ((degree - i) & 63);
 }
 
 } // namespace

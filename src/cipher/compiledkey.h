@@ -45,8 +45,9 @@ public:
     // Refuses, with a message from messages.h: a key without rounds, a segment length below 1, a round
     // whose lengths do not add up to 240, a 1-bit segment without coefficients, and a longer segment whose
     // polynomial does not have exactly length + 1 coefficients with a leading 1 (so "Приводим!", wrong
-    // lengths and leading zeros are refused and no inverse can leave its segment). Reducible polynomials
-    // of the right degree are accepted.
+    // lengths and leading zeros are refused and no inverse can leave its segment), and such a polynomial
+    // when it is reducible (some values of the segment would have no inverse, so decryption could not
+    // undo the substitution). The first fault in round and segment order is reported.
     static CompileResult compile(const KeySnapshot &snapshot, Kernels kernels = Kernels::Best);
 
     int roundCount() const { return static_cast<int>(rounds_.size()); }

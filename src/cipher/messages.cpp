@@ -25,4 +25,9 @@ QString badPolynomial(int round, int segment, int length)
         .arg(length);
 }
 
+QString reduciblePolynomial(int round, int segment)
+{
+    return QStringLiteral("Ошибка: многочлен сегмента %1 раунда %2 приводим!").arg(segment).arg(round);
+}
+
 } // namespace tireon::messages

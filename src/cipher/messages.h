@@ -15,5 +15,7 @@ QString badSegmentLength(int round, int segment);
 // A polynomial that cannot drive a segment of this length: for length 1 it needs at least one
 // coefficient, otherwise exactly length + 1 with the leading one equal to 1.
 QString badPolynomial(int round, int segment, int length);
+// A polynomial of the right length for its segment of two bits or more that is reducible.
+QString reduciblePolynomial(int round, int segment);
 
 } // namespace tireon::messages

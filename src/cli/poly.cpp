@@ -35,7 +35,12 @@ int poly(const QStringList &arguments)
     if (operation == QLatin1String("inverse")) {
         if (args.size() != 3)
             return command.usageError(QStringLiteral("inverse takes MODULUS SOURCE"));
-        printOut(calc::inverseText(args[1], args[2]) + QLatin1Char('\n'));
+        const calc::Inverse inverse = calc::inverse(args[1], args[2]);
+        if (!inverse.exists) {
+            complain(inverse.text);
+            return Failure;
+        }
+        printOut(inverse.text + QLatin1Char('\n'));
         return Success;
     }
     if (operation == QLatin1String("test")) {

@@ -45,6 +45,7 @@ QLabel *newNumberLabel(int segment, QWidget *parent)
 
 void MainWindow::on_spinBox_valueChanged(int arg1)
 {
+    KeyChange change(*this);
     TryGuard guard(roundCountMutex);
     if (guard.busy())
         return;
@@ -171,6 +172,7 @@ QWidget *MainWindow::CreatePage(int round)
 
 void MainWindow::updatePage(int segments)
 {
+    KeyChange change(*this);
     TryGuard guard(pageUpdateMutex);
     if (guard.busy())
         return;
@@ -215,6 +217,11 @@ void MainWindow::updatePage(int segments)
     }
     showBalance(c);
     page.segmentArea->show();
+    // Shown again, the area keeps the row geometry of its last layout although
+    // the scroll area has meanwhile given it the new rows' full height: without
+    // a fresh layout up to 30 rows are squeezed into the old height and the
+    // rest of the area scrolls blank.
+    page.segmentArea->layout()->invalidate();
 }
 
 void MainWindow::on_tabWidget_currentChanged(int index)

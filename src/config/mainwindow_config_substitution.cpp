@@ -39,6 +39,7 @@ void MainWindow::showPolynomialText(int round, int segment)
 
 void MainWindow::updateZameny()
 {
+    KeyChange change(*this);
     TryGuard guard(substitutionMutex);
     if (guard.busy())
         return;
@@ -56,6 +57,7 @@ void MainWindow::updateZameny()
 // rebuilds a single polynomial.
 void MainWindow::updateNomer()
 {
+    KeyChange change(*this);
     TryGuard guard(polynomialEditMutex);
     if (guard.busy())
         return;
@@ -70,6 +72,7 @@ void MainWindow::updateNomer()
 
 void MainWindow::ZamenaSegmentGen(int segments)
 {
+    KeyChange change(*this);
     TryGuard guard(substitutionMutex);
     if (guard.busy())
         return;
@@ -113,6 +116,7 @@ void MainWindow::loadSegmentation(const std::vector<int> &lengths, const QString
 
 void MainWindow::on_pushButton_3_clicked()
 {
+    KeyChange change(*this);
     TryGuard guard(configKeyMutex);
     if (guard.busy())
         return;

@@ -19,6 +19,7 @@ void MainWindow::generateTemporaryKey()
 
 void MainWindow::on_plainTextEdit_2_textChanged()
 {
+    KeyChange change(*this);
     TryGuard guard(workMutex);
     if (guard.busy())
         return;
@@ -27,6 +28,7 @@ void MainWindow::on_plainTextEdit_2_textChanged()
     updateRayndKey();
     testK1(text);
     testK2(text);
+    change.criteriaShown();
 }
 
 void MainWindow::updateRayndKey()

@@ -3,7 +3,9 @@
 // the current key changes, so a refused file leaves the key as it was.
 #include "app/filedialogs.h"
 #include "app/mainwindow.h"
+#include "app/textwrap.h"
 #include "app/tryguard.h"
+#include "cipher/messages.h"
 #include "config/keyfile.h"
 #include "config/segmentwidgets.h"
 #include "config/wholekey.h"
@@ -26,11 +28,15 @@ keyfile::KeyFile MainWindow::keyFileContents() const
     return tireon::config::keyFileOf(configKey, ui->plainTextEdit_2->toPlainText(), ui->checkBox_7->isChecked());
 }
 
-// Shows a refusal of the key file operations where the workbench shows its
-// messages. The caller holds workMutex, so the text does not start a decryption.
+// Shows a refusal of the key file operations where the page in view shows its
+// messages: the workbench's output, or the file page's status line. The caller
+// holds workMutex, so the text does not start a decryption.
 void MainWindow::showKeyMessage(const QString &message)
 {
-    ui->plainTextEdit_6->setPlainText(message);
+    if (ui->stackedWidget_2->currentIndex() == 1)
+        ui->lineEdit_4->setText(message);
+    else
+        tireon::setWrappedText(ui->plainTextEdit_6, message);
 }
 
 void MainWindow::on_pushButton_6_clicked()
@@ -41,7 +47,7 @@ void MainWindow::on_pushButton_6_clicked()
     setEnabled(false);
 
     if (!isKeyBalanced()) {
-        showKeyMessage(QStringLiteral("Ошибка разбалансировки!"));
+        showKeyMessage(tireon::messages::unbalancedKey());
         setEnabled(true);
         return;
     }
@@ -66,6 +72,8 @@ void MainWindow::on_pushButton_6_clicked()
 
 void MainWindow::on_pushButton_7_clicked()
 {
+    // What the workbench shows follows a loaded key at once.
+    KeyChange change(*this);
     TryGuard guard(configKeyMutex);
     if (guard.busy())
         return;
@@ -123,10 +131,4 @@ void MainWindow::applyKeyFile(const keyfile::KeyFile &key)
     ui->tabWidget->setCurrentIndex(0);
     on_tabWidget_currentChanged(0);
     generatePolynomials = true;
-
-    // What the workbench shows follows the loaded key at once.
-    if (ui->radioButton->isChecked())
-        emit ui->radioButton->clicked(false);
-    else
-        emit ui->radioButton_2->clicked(false);
 }

@@ -7,7 +7,9 @@
 #include "files/convertthread.h"
 #include "ui_mainwindow.h"
 
+#include <QLabel>
 #include <QProgressBar>
+#include <QStyle>
 
 // The controls that change the key or leave the file page, locked while a file
 // job or a file test runs. The start buttons stay enabled: a second click aborts.
@@ -18,6 +20,19 @@ void MainWindow::setFileLockOut(bool locked)
                        static_cast<QWidget *>(ui->groupBox_3), static_cast<QWidget *>(ui->toolBox),
                        static_cast<QWidget *>(ui->radioButton_3), static_cast<QWidget *>(ui->radioButton_4)})
         w->setEnabled(!locked);
+}
+
+// The status line shows its message from the start; a message wider than the
+// line is also shown whole, wrapped, right below the controls.
+void MainWindow::showWholeFileMessage()
+{
+    QLineEdit *line = ui->lineEdit_4;
+    line->setCursorPosition(0);
+    // QLineEdit keeps 2 pixels of margin on either side inside its frame.
+    const int room = line->width() - 2 * line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, line) - 4;
+    const bool fits = line->fontMetrics().horizontalAdvance(line->text()) <= room;
+    fileMessageLabel->setText(fits ? QString() : line->text());
+    fileMessageLabel->setVisible(!fits);
 }
 
 QString MainWindow::elapsedTimeHtml() const

@@ -1,6 +1,7 @@
 // The text workbench: live encryption of the source text and decryption of a
 // pasted ciphertext, the binary view, the chaining vector and the page switches.
 #include "app/mainwindow.h"
+#include "app/textwrap.h"
 #include "app/tryguard.h"
 #include "cipher/bitconv.h"
 #include "cipher/compiledkey.h"
@@ -55,11 +56,42 @@ void MainWindow::plainTextEdit_textChanged()
 
 void MainWindow::on_plainTextEdit_6_textChanged()
 {
+    tireon::fitWrapToText(ui->plainTextEdit_6);
     if (ui->radioButton_2->isChecked())
         emit ui->radioButton_2->clicked(false);
 }
 
+MainWindow::KeyChange::KeyChange(MainWindow &window) : window_(window)
+{
+    if (window_.keyChangeDepth++ == 0) {
+        window_.keyChangeStartRevision = window_.configKey.revision();
+        window_.keyChangeShowedCriteria = false;
+    }
+}
+
+MainWindow::KeyChange::~KeyChange()
+{
+    if (--window_.keyChangeDepth > 0 || !window_.workbenchStarted ||
+        window_.configKey.revision() == window_.keyChangeStartRevision)
+        return;
+    const bool judge = !window_.keyChangeShowedCriteria;
+    if (window_.ui->radioButton->isChecked())
+        window_.encryptText(judge);
+    else
+        window_.decryptText(judge, true);
+}
+
 void MainWindow::on_radioButton_clicked()
+{
+    encryptText(true);
+}
+
+void MainWindow::on_radioButton_2_clicked()
+{
+    decryptText(true);
+}
+
+void MainWindow::encryptText(bool judge)
 {
     TryGuard guard(workMutex);
     if (guard.busy())
@@ -78,14 +110,14 @@ void MainWindow::on_radioButton_clicked()
 
     const QString refusal = keyRefusal();
     if (!refusal.isEmpty()) {
-        ui->plainTextEdit_6->setPlainText(refusal);
+        tireon::setWrappedText(ui->plainTextEdit_6, refusal);
         enableControls();
         return;
     }
 
     const QString source = ui->plainTextEdit->toPlainText();
     if (source.isEmpty()) {
-        ui->plainTextEdit_6->setPlainText(QString());
+        tireon::setWrappedText(ui->plainTextEdit_6, QString());
         enableControls();
         return;
     }
@@ -97,21 +129,23 @@ void MainWindow::on_radioButton_clicked()
         *compiledKey().key, source, ui->checkBox->isChecked(), chaining ? &chainVector : nullptr);
     if (encrypted.status != workbench::TextStatus::Done) {
         // The two switches stay disabled until the length fits again.
-        ui->plainTextEdit_6->setPlainText(encrypted.message);
+        tireon::setWrappedText(ui->plainTextEdit_6, encrypted.message);
         return;
     }
     if (chaining)
         chainRegister = encrypted.chainRegister;
     showNormalizedMessage(encrypted.normalizedDigits);
-    ui->plainTextEdit_6->setPlainText(encrypted.ciphertext);
+    tireon::setWrappedText(ui->plainTextEdit_6, encrypted.ciphertext);
     ui->label_14->setText(texts::bitCount(encrypted.ciphertext.size()));
 
-    testK1(encrypted.ciphertext);
-    testK2(encrypted.ciphertext);
+    if (judge) {
+        testK1(encrypted.ciphertext);
+        testK2(encrypted.ciphertext);
+    }
     enableControls();
 }
 
-void MainWindow::on_radioButton_2_clicked()
+void MainWindow::decryptText(bool judge, bool rerun)
 {
     TryGuard guard(workMutex);
     if (guard.busy())
@@ -133,7 +167,10 @@ void MainWindow::on_radioButton_2_clicked()
 
     const QString refusal = keyRefusal();
     if (!refusal.isEmpty()) {
-        ui->plainTextEdit_6->setPlainText(refusal);
+        QPlainTextEdit *target = ui->plainTextEdit_6;
+        if (rerun)
+            target = ui->plainTextEdit;
+        tireon::setWrappedText(target, refusal);
         enableControls();
         return;
     }
@@ -146,15 +183,17 @@ void MainWindow::on_radioButton_2_clicked()
     const workbench::DecryptedText decrypted =
         workbench::decryptText(*compiledKey().key, ciphertext, ui->checkBox->isChecked(), chaining);
     if (decrypted.status != workbench::TextStatus::Done) {
-        ui->plainTextEdit->setPlainText(decrypted.message);
+        tireon::setWrappedText(ui->plainTextEdit, decrypted.message);
         return;
     }
     if (chaining)
         chainRegister = decrypted.chainRegister;
     ui->plainTextEdit->setPlainText(decrypted.text);
 
-    testK1(ciphertext);
-    testK2(ciphertext);
+    if (judge) {
+        testK1(ciphertext);
+        testK2(ciphertext);
+    }
     enableControls();
 }
 

@@ -75,9 +75,18 @@ void TestCalculatorCore::inverse_data()
                                      << "0";
     QTest::newRow("leading zeros of both dropped") << "000" + modulus36 << "0011010101"
                                                    << "111011011111001111111010010010101";
-    QTest::newRow("not coprime: Bezout coefficient") << "1010"
-                                                     << "110"
-                                                     << "1";
+    const QString none = noInverseMessage();
+    QTest::newRow("common factor x(x + 1): no inverse") << "1010"
+                                                        << "110" << none;
+    QTest::newRow("x^2 + x + 1 divides x^4 + x^2 + 1: no inverse") << "10101"
+                                                                   << "111" << none;
+    QTest::newRow("source equal to the modulus: no inverse") << "10011"
+                                                             << "10011" << none;
+    QTest::newRow("source a multiple of the modulus: no inverse") << "111"
+                                                                  << "1001" << none;
+    QTest::newRow("reducible modulus, coprime source: the inverse") << "10101"
+                                                                    << "10"
+                                                                    << "1010";
     QTest::newRow("empty modulus") << ""
                                    << "11010101"
                                    << "";
@@ -98,9 +107,9 @@ void TestCalculatorCore::inverse()
 void TestCalculatorCore::inverseOfLongInputs()
 {
     // 5040 digits, the editors' limit: x^5039 + x^... (a random irreducible one would take long to find;
-    // any modulus coprime to the source gives an inverse).
+    // any modulus coprime to the source gives an inverse, the others none).
     std::mt19937_64 rng(31);
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 6; ++round) {
         QString m(5040, QLatin1Char('0')), a(5000, QLatin1Char('0'));
         m[0] = QLatin1Char('1');
         a[0] = QLatin1Char('1');
@@ -111,12 +120,14 @@ void TestCalculatorCore::inverseOfLongInputs()
         m[m.size() - 1] = QLatin1Char('1');
         PolinomM2 g = polynomial(m), h = polynomial(a);
         PolinomM2::shortEvklid(g, h);
-        const QString x = inverseText(m, a);
-        QVERIFY(x.size() < m.size());
-        if (polynomialText(g) == QLatin1String("1"))
-            QCOMPARE(productModulo(x, a, m), QStringLiteral("1"));
-        else
-            QCOMPARE(productModulo(x, a, m), productModulo(polynomialText(g), QStringLiteral("1"), m));
+        const Inverse x = tireon::calculator::inverse(m, a);
+        QCOMPARE(x.exists, polynomialText(g) == QLatin1String("1"));
+        if (x.exists) {
+            QVERIFY(x.text.size() < m.size());
+            QCOMPARE(productModulo(x.text, a, m), QStringLiteral("1"));
+        } else {
+            QCOMPARE(x.text, noInverseMessage());
+        }
     }
 }
 

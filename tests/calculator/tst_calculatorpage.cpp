@@ -52,6 +52,12 @@ void TestCalculatorPage::inverse_data()
                                            << QStringLiteral("1001");
     QTest::newRow("empty source") << QStringLiteral("10011") << QString() << QString();
     QTest::newRow("empty modulus") << QString() << QStringLiteral("101") << QString();
+    const QString none =
+        QStringLiteral("Обратного многочлена не существует: исходный многочлен и модуль имеют общий делитель!");
+    QTest::newRow("common factor x^2 + x + 1") << QStringLiteral("10101") << QStringLiteral("111") << none;
+    QTest::newRow("source equal to the modulus") << QStringLiteral("10011") << QStringLiteral("10011") << none;
+    QTest::newRow("reducible modulus, coprime source")
+        << QStringLiteral("10101") << QStringLiteral("10") << QStringLiteral("1010");
 }
 
 void TestCalculatorPage::inverse()
@@ -59,10 +65,15 @@ void TestCalculatorPage::inverse()
     QFETCH(QString, modulus);
     QFETCH(QString, source);
     QFETCH(QString, expected);
+    const QPalette palette = ui().plainTextEdit_3->palette();
+    const QString styleSheet = ui().plainTextEdit_3->styleSheet();
     ui().plainTextEdit_5->setPlainText(modulus);
     ui().plainTextEdit_4->setPlainText(source);
     QTest::mouseClick(ui().pushButton_2, Qt::LeftButton);
     QCOMPARE(ui().plainTextEdit_3->toPlainText(), expected);
+    // A refusal is shown like a result, in the slot's own colours.
+    QCOMPARE(ui().plainTextEdit_3->palette(), palette);
+    QCOMPARE(ui().plainTextEdit_3->styleSheet(), styleSheet);
 }
 
 void TestCalculatorPage::sumAndDifference_data()

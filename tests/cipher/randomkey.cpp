@@ -61,6 +61,22 @@ Coefficients randomIrreducible(std::mt19937_64 &rng, int degree)
     return fromNtl(p, degree);
 }
 
+Coefficients irreducible(int degree)
+{
+    NTL::GF2X p;
+    NTL::BuildIrred(p, degree);
+    return fromNtl(p, degree);
+}
+
+bool isIrreducible(const Coefficients &p)
+{
+    NTL::GF2X f;
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (p[i])
+            NTL::SetCoeff(f, static_cast<long>(p.size() - 1 - i));
+    return NTL::deg(f) > 0 && NTL::IterIrredTest(f);
+}
+
 Coefficients randomReducible(std::mt19937_64 &rng, int degree)
 {
     for (;;) {

@@ -22,6 +22,8 @@ std::vector<int> randomSegmentation(std::mt19937_64 &rng, int k);
 int defaultSegmentCount(std::mt19937_64 &rng);
 
 Coefficients randomIrreducible(std::mt19937_64 &rng, int degree);
+Coefficients irreducible(int degree);                           // always the same one of each degree
+bool isIrreducible(const Coefficients &p);                      // NTL's test
 Coefficients randomReducible(std::mt19937_64 &rng, int degree); // degree >= 2, leading coefficient 1
 
 struct KeyOptions
@@ -31,8 +33,9 @@ struct KeyOptions
     {
         Default,
         Uniform
-    } counts = Counts::Default;  // Uniform: 1..240 segments
-    double reducibleShare = 0.0; // share of segments of 2 bits or more with a reducible polynomial
+    } counts = Counts::Default; // Uniform: 1..240 segments
+    // Share of segments of 2 bits or more with a reducible polynomial: such a key is refused at compile.
+    double reducibleShare = 0.0;
 };
 
 tireon::KeySnapshot randomKey(std::mt19937_64 &rng, const KeyOptions &options);

@@ -36,14 +36,13 @@ BlockBits randomVector(std::mt19937_64 &rng)
 }
 
 // Rounds from 1 to 21 (both ends first), segment counts as the default generation draws them or
-// anything from 1 to 240, now and then reducible polynomials.
-KeySnapshot keyForRound(std::mt19937_64 &rng, int round, bool irreducibleOnly)
+// anything from 1 to 240.
+KeySnapshot keyForRound(std::mt19937_64 &rng, int round)
 {
     cipherfixture::KeyOptions options;
     options.rounds = round == 0 ? 1 : round == 1 ? 21 : 1 + static_cast<int>(rng() % 21);
     options.counts =
         round % 2 ? cipherfixture::KeyOptions::Counts::Default : cipherfixture::KeyOptions::Counts::Uniform;
-    options.reducibleShare = irreducibleOnly || round % 3 != 2 ? 0.0 : 0.3;
     return cipherfixture::randomKey(rng, options);
 }
 
@@ -65,7 +64,7 @@ void TestBlockTransform::matchesReference()
 {
     std::mt19937_64 rng(51);
     for (int round = 0; round < ciphertest::iterations(8); ++round) {
-        const KeySnapshot snapshot = keyForRound(rng, round, false);
+        const KeySnapshot snapshot = keyForRound(rng, round);
         const int size = 240 * (1 + static_cast<int>(rng() % 3)) + static_cast<int>(rng() % 240);
         const Bits message = Bits::random(rng, size);
         const BlockBits vector = randomVector(rng);
@@ -115,7 +114,7 @@ void TestBlockTransform::roundTrips()
 {
     std::mt19937_64 rng(52);
     for (int round = 0; round < ciphertest::iterations(30); ++round) {
-        const KeySnapshot snapshot = keyForRound(rng, round, true);
+        const KeySnapshot snapshot = keyForRound(rng, round);
         const auto key = compiled(snapshot);
         const int blocks = 1 + static_cast<int>(rng() % 5);
         const Bits message = Bits::random(rng, 240 * blocks);
@@ -180,7 +179,7 @@ void TestBlockTransform::bytesMatchBits()
 {
     std::mt19937_64 rng(54);
     for (int round = 0; round < ciphertest::iterations(10); ++round) {
-        const auto key = compiled(keyForRound(rng, round, false));
+        const auto key = compiled(keyForRound(rng, round));
         const std::size_t byteCount = 30 * (1 + rng() % 6) + rng() % 30;
         std::vector<std::uint8_t> bytes(byteCount);
         for (auto &b : bytes)

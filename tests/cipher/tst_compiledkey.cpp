@@ -14,7 +14,7 @@ using ciphertest::Bits;
 namespace {
 
 // A key written compactly: rounds separated by "|", segments by ",", each "length:polynomial text".
-// The text "P" stands for a polynomial of the right size (x^L, or "1" for a 1-bit segment).
+// The text "P" stands for an irreducible polynomial of the right size ("1" for a 1-bit segment).
 KeySnapshot keyFrom(const QString &description)
 {
     KeySnapshot key;
@@ -26,10 +26,13 @@ KeySnapshot keyFrom(const QString &description)
             const int colon = segmentText.indexOf(':');
             KeySnapshot::Segment segment;
             segment.length = segmentText.left(colon).toInt();
-            QString poly = segmentText.mid(colon + 1);
-            if (poly == QLatin1String("P"))
-                poly = segment.length == 1 ? QStringLiteral("1") : "1" + QString(segment.length, '0');
-            segment.polynomial = polynomialFromText(poly);
+            const QString poly = segmentText.mid(colon + 1);
+            if (poly != QLatin1String("P"))
+                segment.polynomial = polynomialFromText(poly);
+            else if (segment.length == 1)
+                segment.polynomial = {1};
+            else if (segment.length > 1)
+                segment.polynomial = cipherfixture::irreducible(segment.length);
             round.segments.push_back(segment);
         }
         key.rounds.push_back(round);
@@ -77,6 +80,7 @@ class TestCompiledKey : public QObject
 private slots:
     void validation_data();
     void validation();
+    void reducibleKeysRefused();
     void blockArithmetic_data();
     void blockArithmetic();
     void blockArithmeticMatchesCarryChain();
@@ -122,7 +126,20 @@ void TestCompiledKey::validation_data()
     QTest::newRow("1-bit segment without coefficients")
         << "239:P,1:" << QStringLiteral("Ошибка: многочлен сегмента 2 раунда 1 не подходит для длины 1!");
 
-    QTest::newRow("reducible of the right degree is accepted") << "240:1" + QString(239, '0') + "1" << QString();
+    QTest::newRow("reducible x^24 + 1") << "8:P,24:1" + QString(23, '0') + "1,208:P"
+                                        << QStringLiteral("Ошибка: многочлен сегмента 2 раунда 1 приводим!");
+    QTest::newRow("reducible square x^4 + x^2 + 1, second round")
+        << "240:P|4:10101,236:P" << QStringLiteral("Ошибка: многочлен сегмента 1 раунда 2 приводим!");
+    QTest::newRow("2 bits: x^2 + 1 is reducible, x^2 + x + 1 is not")
+        << "2:111,2:101,236:P" << QStringLiteral("Ошибка: многочлен сегмента 2 раунда 1 приводим!");
+    QTest::newRow("240 bits without constant term")
+        << "240:1" + QString(240, '0') << QStringLiteral("Ошибка: многочлен сегмента 1 раунда 1 приводим!");
+    QTest::newRow("the first fault in order: reducible before a wrong length")
+        << "4:10101,4:111,232:P" << QStringLiteral("Ошибка: многочлен сегмента 1 раунда 1 приводим!");
+    QTest::newRow("the first fault in order: wrong length before reducible")
+        << "4:111,4:10101,232:P" << QStringLiteral("Ошибка: многочлен сегмента 1 раунда 1 не подходит для длины 4!");
+    QTest::newRow("repeated irreducible polynomial") << repeated("2:111", 120, ',') << QString();
+    QTest::newRow("x^240 + x^8 + x^5 + x^3 + 1") << "240:1" + QString(231, '0') + "100101001" << QString();
     QTest::newRow("1-bit polynomial 0") << "239:P,1:0" << QString();
     QTest::newRow("1-bit typed longer text") << "239:P,1:0110" << QString();
     QTest::newRow("1-bit Приводим! (no flip)") << QStringLiteral("239:P,1:Приводим!") << QString();
@@ -139,6 +156,48 @@ void TestCompiledKey::validation()
     QCOMPARE(result.key == nullptr, !error.isEmpty());
     if (result.key)
         QCOMPARE(result.key->roundCount(), int(keyFrom(key).rounds.size()));
+}
+
+// Random keys where some segments of 2 bits or more have a reducible polynomial: the key is refused
+// by the first of them, as an independent test finds it; the same key with those polynomials
+// replaced by irreducible ones compiles.
+void TestCompiledKey::reducibleKeysRefused()
+{
+    std::mt19937_64 rng(45);
+    int refused = 0;
+    for (int round = 0; round < ciphertest::iterations(20); ++round) {
+        cipherfixture::KeyOptions options;
+        options.rounds = 1 + static_cast<int>(rng() % 4);
+        options.counts =
+            round % 2 ? cipherfixture::KeyOptions::Counts::Default : cipherfixture::KeyOptions::Counts::Uniform;
+        options.reducibleShare = 0.05 + 0.3 * (rng() % 4) / 3;
+        KeySnapshot snapshot = cipherfixture::randomKey(rng, options);
+        QString expected;
+        for (std::size_t r = 0; r < snapshot.rounds.size(); ++r) {
+            for (std::size_t s = 0; s < snapshot.rounds[r].segments.size(); ++s) {
+                KeySnapshot::Segment &segment = snapshot.rounds[r].segments[s];
+                if (segment.length == 1 || cipherfixture::isIrreducible(segment.polynomial))
+                    continue;
+                if (expected.isEmpty())
+                    expected =
+                        QStringLiteral("Ошибка: многочлен сегмента %1 раунда %2 приводим!").arg(s + 1).arg(r + 1);
+                QVERIFY(segment.polynomial.front() == 1 &&
+                        segment.polynomial.size() == std::size_t(segment.length) + 1);
+            }
+        }
+        refused += !expected.isEmpty();
+        for (auto kernels : kAllKernels) {
+            const CompileResult result = CompiledKey::compile(snapshot, kernels);
+            QCOMPARE(result.error, expected);
+            QCOMPARE(result.key == nullptr, !expected.isEmpty());
+        }
+        for (auto &r : snapshot.rounds)
+            for (auto &segment : r.segments)
+                if (segment.length > 1 && !cipherfixture::isIrreducible(segment.polynomial))
+                    segment.polynomial = cipherfixture::randomIrreducible(rng, segment.length);
+        QCOMPARE(CompiledKey::compile(snapshot).error, QString());
+    }
+    QVERIFY(refused > 0);
 }
 
 void TestCompiledKey::blockArithmetic_data()
@@ -197,7 +256,8 @@ void TestCompiledKey::blockArithmeticMatchesCarryChain()
     }
 }
 
-// x times (P - 1) / x is P - 1, which is 1 modulo P, for any P with constant term 1: so the segment
+// x times (P - 1) / x is P - 1, which is 1 modulo P, for any P with constant term 1 (the rows take
+// irreducible ones, the only ones a key accepts): so the segment
 // value x turns into P's text without its last digit, for segments read through a table, one word and
 // four words, at positions on both sides of the word boundaries.
 void TestCompiledKey::inverseOfX_data()
@@ -207,7 +267,7 @@ void TestCompiledKey::inverseOfX_data()
     QTest::newRow("2 bits, x^2+x+1") << 0 << "111";
     QTest::newRow("4 bits, x^4+x+1") << 61 << "10011";
     QTest::newRow("12 bits, straddling a word boundary") << 170 << "1" + QString(8, '0') + "1001";
-    QTest::newRow("13 bits") << 227 << "1" + QString(9, '0') + "1011";
+    QTest::newRow("13 bits") << 227 << "1" + QString(8, '0') + "11011";
     QTest::newRow("33 bits, straddling") << 100 << "1" + QString(19, '0') + "1" + QString(12, '0') + "1";
     QTest::newRow("63 bits") << 177 << "1" + QString(61, '0') + "11";
     QTest::newRow("64 bits") << 176 << "1" + QString(59, '0') + "11011";
@@ -239,14 +299,13 @@ void TestCompiledKey::inverseOfX()
     }
 }
 
-// A segment of zeros stays zero and a segment holding 1 stays 1, whatever the polynomial.
+// A segment of zeros stays zero and a segment holding 1 stays 1, whatever the polynomial of the key.
 void TestCompiledKey::zeroAndOneSegmentsStay()
 {
     std::mt19937_64 rng(48);
     for (int round = 0; round < ciphertest::iterations(6); ++round) {
         cipherfixture::KeyOptions options;
         options.counts = cipherfixture::KeyOptions::Counts::Uniform;
-        options.reducibleShare = 0.3;
         const KeySnapshot snapshot = cipherfixture::randomKey(rng, options);
         for (auto kernels : kAllKernels) {
             const auto key = compiled(snapshot, kernels);

@@ -112,6 +112,7 @@ private slots:
     void coreJobFileDecryptsThroughCli();
     void explicitOutput();
     void failedJobKeepsExistingOutput();
+    void reducibleKeyRefused();
 
     void textRoundTrip_data();
     void textRoundTrip();
@@ -311,6 +312,34 @@ void CliTest::failedJobKeepsExistingOutput()
              (QStringList{QStringLiteral("bad.kerun"), QStringLiteral("out.bin")}));
 }
 
+// A key whose segment of 2 bits or more has a reducible polynomial (x^L + 1 has the root 1) could not
+// decrypt what it encrypts: every command that needs the key refuses it by segment and round.
+void CliTest::reducibleKeyRefused()
+{
+    keyfile::KeyFile reducible = key_;
+    auto &segments = reducible.rounds[1].segments;
+    std::size_t s = 0;
+    while (segments[s].length < 2)
+        ++s;
+    segments[s].polynomial = QLatin1Char('1') + QString(segments[s].length - 1, QLatin1Char('0')) + QLatin1Char('1');
+    const QString keyPath = path(QStringLiteral("reducible.key"));
+    QVERIFY(writeFile(keyPath, keyfile::write(reducible).bytes));
+    const QString message = keyPath + QStringLiteral(": Ошибка: многочлен сегмента %1 раунда 2 приводим!").arg(s + 1);
+
+    const QString input = path(QStringLiteral("plain.txt"));
+    QVERIFY(writeFile(input, "Ёжик"));
+    const QList<QStringList> commands = {{"text-encrypt", "-k", keyPath, "Ёжик"},
+                                         {"text-decrypt", "-k", keyPath, QString(480, QLatin1Char('0'))},
+                                         {"encrypt", "-k", keyPath, input}};
+    for (const QStringList &arguments : commands) {
+        const Run run = runCli(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("tireon-cli: ") + message + QLatin1Char('\n'));
+    }
+    QVERIFY(!QFile::exists(path(QStringLiteral("plain.kerun"))));
+}
+
 void CliTest::textRoundTrip_data()
 {
     QTest::addColumn<QString>("chainOption");
@@ -494,6 +523,14 @@ void CliTest::polyMatchesCalculator()
     Run run = runCli({QStringLiteral("poly"), QStringLiteral("inverse"), modulus, source});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QString::fromUtf8(run.out), calculator::inverseText(modulus, source) + QLatin1Char('\n'));
+
+    // No inverse where the two share a factor: the calculator's message, exit 1, nothing on standard output.
+    for (const QStringList &pair : {QStringList{"10101", "111"}, QStringList{"10011", "10011"}}) {
+        run = runCli({QStringLiteral("poly"), QStringLiteral("inverse"), pair[0], pair[1]});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("tireon-cli: ") + calculator::noInverseMessage() + '\n');
+    }
 
     for (const QString &poly : {QStringLiteral("100011011"), QStringLiteral("100011010"), QStringLiteral("11")}) {
         run = runCli({QStringLiteral("poly"), QStringLiteral("test"), poly});

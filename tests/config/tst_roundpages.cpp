@@ -15,6 +15,8 @@
 #include <QListWidget>
 #include <QMetaMethod>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -132,6 +134,8 @@ private slots:
     void rowLayoutAndHeights_data();
     void rowLayoutAndHeights();
     void tabChangeFitsThatRound();
+    void rowsKeepTheirHeight_data();
+    void rowsKeepTheirHeight();
     void lengthEditRegeneratesTheRound();
     void polynomialEditReachesTheModel();
     void segmentationButton_data();
@@ -359,6 +363,66 @@ void TestRoundPages::tabChangeFitsThatRound()
         ui.tabWidget->setCurrentIndex(tab);
         QCOMPARE(Probe::currentRound(w), tab);
         QCOMPARE(ui.tabWidget->height(), expected[tab]);
+    }
+}
+
+void TestRoundPages::rowsKeepTheirHeight_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("k");
+    for (const QSize &size : {QSize(1024, 768), QSize(1600, 1000)}) {
+        const QString name = QStringLiteral("%1x%2, ").arg(size.width()).arg(size.height());
+        for (int k : {9, 60, 240})
+            QTest::newRow(qPrintable(name + QString::number(k))) << size << k;
+    }
+}
+
+// However many rows a page has, each keeps the height its widgets need, and
+// the scroll area reaches the last one: on the current tab, and on a tab that
+// was rebuilt and is shown again later.
+void TestRoundPages::rowsKeepTheirHeight()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, k);
+    MainWindow w;
+    w.resize(window);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto &ui = Probe::ui(w);
+    ui.spinBox->setValue(2);
+    for (int round : {1, 0}) {
+        ui.tabWidget->setCurrentIndex(round);
+        setSegmentCount(w, k);
+    }
+    const int usedRows = (k - 1) / 8 + 1;
+    for (int round : {0, 1}) {
+        ui.tabWidget->setCurrentIndex(round);
+        QCoreApplication::processEvents();
+        RoundPage &page = Probe::page(w, round);
+        auto *scroll = qobject_cast<QScrollArea *>(page.segmentArea->parentWidget()->parentWidget());
+        QVERIFY(scroll);
+        int previousBottom = -1;
+        for (int r = 0; r < usedRows; ++r) {
+            const QRect row = page.rows[r]->geometry();
+            QVERIFY2(row.top() > previousBottom, qPrintable(QStringLiteral("row %1").arg(r + 1)));
+            previousBottom = row.bottom();
+            for (int i = 0; i < page.rows[r]->count(); ++i) {
+                QWidget *widget = page.rows[r]->itemAt(i)->widget();
+                QVERIFY2(widget->height() >= widget->minimumSizeHint().height(),
+                         qPrintable(QStringLiteral("row %1: %2 high").arg(r + 1).arg(widget->height())));
+            }
+        }
+        // Scrolled to the end, the last row lies inside the visible part.
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        const QRect last = page.rows[usedRows - 1]->geometry();
+        const int top = scroll->verticalScrollBar()->value();
+        QVERIFY2(last.top() >= top && last.bottom() < top + scroll->viewport()->height(),
+                 qPrintable(QStringLiteral("last row %1..%2, view %3..%4")
+                                .arg(last.top())
+                                .arg(last.bottom())
+                                .arg(top)
+                                .arg(top + scroll->viewport()->height())));
+        QCOMPARE(ui.tabWidget->height(), 145 + 27 * qMin(usedRows - 1, 6));
     }
 }
 

@@ -80,30 +80,38 @@ reference::Bytes sumOf(const reference::Bytes &a, const reference::Bytes &b)
 
 void checkInverse(const QString &modulus, const QString &source)
 {
-    const QString inverse = calc::inverseText(modulus, source);
+    const calc::Inverse inverse = calc::inverse(modulus, source);
+    FUZZ_CHECK(inverse.text == calc::inverseText(modulus, source));
     if (modulus.isEmpty() || source.isEmpty()) {
-        FUZZ_CHECK(inverse.isEmpty());
+        FUZZ_CHECK(inverse.exists && inverse.text.isEmpty());
         return;
     }
-    for (QChar c : inverse)
-        FUZZ_CHECK(c == QLatin1Char('0') || c == QLatin1Char('1'));
-    if (modulus.size() <= kReferenceLength && source.size() <= kReferenceLength) {
-        reference::Bytes x, y;
-        reference::Evklid(reference::fromMasBit(bitsOf(source)), reference::fromMasBit(bitsOf(modulus)), x, y);
-        FUZZ_CHECK(inverse == textOf(x));
-    }
 
-    // When gcd(source, modulus) = 1 and the modulus is not constant: inverse * source = 1 (mod modulus).
+    // A source that shares a factor with the modulus has no inverse; a zero source keeps "0".
     const PolinomM2 m = polynomialOf(modulus), a = polynomialOf(source);
     PolinomM2 g, one;
     g.copypol(a);
     one.copypol(m);
     PolinomM2::shortEvklid(g, one);
-    const bool coprime = !m.isZero() && !a.isZero() && g.getPolinomSize() == 1 && g.getPolinom(0) == 1;
-    if (!coprime || m.getPolinomSize() < 2)
+    const bool coprime = !a.isZero() && g.getPolinomSize() == 1 && g.getPolinom(0) == 1;
+    FUZZ_CHECK(inverse.exists == (coprime || a.isZero()));
+    if (!inverse.exists) {
+        FUZZ_CHECK(inverse.text == calc::noInverseMessage());
+        return;
+    }
+    for (QChar c : inverse.text)
+        FUZZ_CHECK(c == QLatin1Char('0') || c == QLatin1Char('1'));
+    if (modulus.size() <= kReferenceLength && source.size() <= kReferenceLength) {
+        reference::Bytes x, y;
+        reference::Evklid(reference::fromMasBit(bitsOf(source)), reference::fromMasBit(bitsOf(modulus)), x, y);
+        FUZZ_CHECK(inverse.text == textOf(x));
+    }
+
+    // When the modulus is not constant: inverse * source = 1 (mod modulus).
+    if (!coprime || m.isZero() || m.getPolinomSize() < 2)
         return;
     PolinomM2 product, remainder;
-    PolinomM2::ymnojpol(polynomialOf(inverse), a, product);
+    PolinomM2::ymnojpol(polynomialOf(inverse.text), a, product);
     PolinomM2::ostatokdelpol(product, m, remainder);
     FUZZ_CHECK(calc::polynomialText(remainder) == QLatin1String("1"));
 }

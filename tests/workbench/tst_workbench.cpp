@@ -6,6 +6,8 @@
 #include "ui_mainwindow.h"
 
 #include <QLabel>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 struct MainWindowProbe
@@ -16,6 +18,8 @@ struct MainWindowProbe
     static const std::array<bool, 240> &chainRegister(MainWindow &w) { return w.chainRegister; }
     static bool chainingOn(MainWindow &w) { return w.chainingOn; }
     static QMutex &workMutex(MainWindow &w) { return w.workMutex; }
+    static void testK1(MainWindow &w, const QString &text) { w.testK1(text); }
+    static void testK2(MainWindow &w, const QString &text) { w.testK2(text); }
 };
 
 namespace {
@@ -29,6 +33,20 @@ const QString k240Message = QStringLiteral("Внимание! Текст дол�
 int expectedBits(int codePoints, bool chaining)
 {
     return 240 * (32 * codePoints / 240 + 1) + (chaining ? 240 : 0);
+}
+
+// Irreducible polynomials of degree 24, and a reducible one (x^24 + 1 has the root 1).
+const QString kIrreducible24a = QLatin1Char('1') + QString(19, QLatin1Char('0')) + QStringLiteral("11011");
+const QString kIrreducible24b = QLatin1Char('1') + QString(16, QLatin1Char('0')) + QStringLiteral("10000111");
+const QString kReducible24 = QLatin1Char('1') + QString(23, QLatin1Char('0')) + QLatin1Char('1');
+
+// What the statistics page shows: both verdicts and the four parameters.
+QStringList criteriaShown(Ui_MainWindow &ui)
+{
+    QStringList shown{ui.label_17->text(), ui.label_18->text()};
+    for (int i = 0; i < ui.listWidget_2->count(); ++i)
+        shown << ui.listWidget_2->item(i)->text();
+    return shown;
 }
 
 QString chainDigits(MainWindow &w)
@@ -65,6 +83,12 @@ private slots:
     void pageSwitches();
     void unbalancedKeyRefused();
     void unusablePolynomialRefused();
+    void reduciblePolynomialRefused();
+    void keyChangesRerun_data();
+    void keyChangesRerun();
+    void keyChangesRedoDecryption();
+    void messagesWrapBetweenWords();
+    void longFileMessageShownWhole();
     void busyGuardSkipsRun();
 
 private:
@@ -75,6 +99,25 @@ private:
         ui().plainTextEdit_6->setPlainText(ciphertext);
     }
     void encrypt() { ui().radioButton->click(); }
+    // Round 1 in ten segments of 24 bits, each with the same irreducible polynomial.
+    void tenSegmentsOf24()
+    {
+        MainWindowProbe::page(*window, 0).countBox->setValue(10);
+        for (const RoundPage::SegmentRow &row : MainWindowProbe::page(*window, 0).segments)
+            row.edit->setText(kIrreducible24a);
+    }
+    // The ciphertext on screen decrypts, under the key on screen, to the source on screen.
+    void verifyCiphertextBelongsToKey()
+    {
+        const QString source = ui().plainTextEdit->toPlainText();
+        const QString ciphertext = ui().plainTextEdit_6->toPlainText();
+        QVERIFY2(!ciphertext.isEmpty() &&
+                     ciphertext.count(QLatin1Char('0')) + ciphertext.count(QLatin1Char('1')) == ciphertext.size(),
+                 qPrintable(ciphertext.left(80)));
+        decrypt(ciphertext);
+        QCOMPARE(ui().plainTextEdit->toPlainText(), source);
+        encrypt();
+    }
     void setChaining(bool on)
     {
         if (ui().checkBox_7->isChecked() != on)
@@ -338,6 +381,179 @@ void TestWorkbench::unusablePolynomialRefused()
                  QStringLiteral("Ошибка: многочлен сегмента 1 раунда 1 не подходит для длины 240!"));
     }
     QVERIFY(!good.isEmpty());
+}
+
+// A reducible polynomial of the right length is refused like one of the wrong
+// length, at once on the workbench and on the file page; a one-bit segment
+// keeps any polynomial.
+void TestWorkbench::reduciblePolynomialRefused()
+{
+    ui().plainTextEdit->setPlainText(QStringLiteral("Ёжик"));
+    tenSegmentsOf24();
+    const QString message = QStringLiteral("Ошибка: многочлен сегмента 3 раунда 1 приводим!");
+    MainWindowProbe::page(*window, 0).segments[2].edit->setText(kReducible24);
+    QCOMPARE(ui().plainTextEdit_6->toPlainText(), message);
+    QTest::mouseClick(ui().pushButton, Qt::LeftButton);
+    QCOMPARE(ui().lineEdit_4->text(), message);
+    QVERIFY(MainWindowProbe::workMutex(*window).tryLock(0)); // no job started
+    MainWindowProbe::workMutex(*window).unlock();
+
+    MainWindowProbe::page(*window, 0).segments[2].edit->setText(kIrreducible24b);
+    verifyCiphertextBelongsToKey();
+
+    // 240 one-bit segments: 0 and 1 are their only polynomials, both usable.
+    MainWindowProbe::page(*window, 0).countBox->setValue(240);
+    MainWindowProbe::page(*window, 0).segments[7].edit->setText(QStringLiteral("0"));
+    verifyCiphertextBelongsToKey();
+}
+
+void TestWorkbench::keyChangesRerun_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("keyCriteria"); // the change shows the temporary key's criteria
+    QTest::newRow("whole-key generation") << "wholeKey" << true;
+    QTest::newRow("segmentation generation") << "segmentation" << false;
+    QTest::newRow("temporary key generation") << "temporaryKey" << true;
+    QTest::newRow("temporary key typed") << "typedKey" << true;
+    QTest::newRow("rounds change") << "rounds" << true;
+    QTest::newRow("segment count") << "count" << false;
+    QTest::newRow("length edit, unbalanced and back") << "length" << false;
+    QTest::newRow("polynomial edit") << "polynomial" << false;
+}
+
+// After every change of the key the ciphertext is made again under the new
+// key; the criteria show the ciphertext's unless the change showed the key's.
+void TestWorkbench::keyChangesRerun()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, keyCriteria);
+    ui().plainTextEdit->setPlainText(QStringLiteral("Ёжик"));
+    tenSegmentsOf24();
+    verifyCiphertextBelongsToKey();
+    const QString before = ui().plainTextEdit_6->toPlainText();
+    RoundPage &page = MainWindowProbe::page(*window, 0);
+
+    if (change == QLatin1String("wholeKey")) {
+        ui().pushButton_3->click();
+    } else if (change == QLatin1String("segmentation")) {
+        page.generateButton->click();
+    } else if (change == QLatin1String("temporaryKey")) {
+        ui().pushButton_8->click();
+    } else if (change == QLatin1String("typedKey")) {
+        ui().plainTextEdit_2->setPlainText(QStringLiteral("0110"));
+    } else if (change == QLatin1String("rounds")) {
+        ui().spinBox->setValue(3);
+    } else if (change == QLatin1String("count")) {
+        page.countBox->setValue(7);
+    } else if (change == QLatin1String("length")) {
+        page.segments[0].length->setValue(20);
+        QCOMPARE(ui().plainTextEdit_6->toPlainText(), kUnbalanced);
+        QCOMPARE(ui().plainTextEdit->toPlainText(), QStringLiteral("Ёжик"));
+        page.segments[1].length->setValue(28);
+        QCOMPARE(page.balanceLabel->text(), QStringLiteral("Балансировка: 0"));
+    } else {
+        page.segments[4].edit->setText(kIrreducible24b);
+    }
+
+    const QString after = ui().plainTextEdit_6->toPlainText();
+    QVERIFY(after != before);
+    const QString shown = criteriaShown(ui()).join('|');
+    MainWindowProbe::testK1(*window, keyCriteria ? ui().plainTextEdit_2->toPlainText() : after);
+    MainWindowProbe::testK2(*window, keyCriteria ? ui().plainTextEdit_2->toPlainText() : after);
+    QCOMPARE(shown, criteriaShown(ui()).join('|'));
+    verifyCiphertextBelongsToKey();
+}
+
+// In decryption the pasted ciphertext stays and its plaintext is redone under
+// each new key; a key that cannot be used says so where the plaintext was.
+void TestWorkbench::keyChangesRedoDecryption()
+{
+    ui().plainTextEdit->setPlainText(QStringLiteral("Ёжик"));
+    tenSegmentsOf24();
+    const QString ciphertext = ui().plainTextEdit_6->toPlainText();
+    decrypt(ciphertext);
+    QCOMPARE(ui().plainTextEdit->toPlainText(), QStringLiteral("Ёжик"));
+
+    RoundPage &page = MainWindowProbe::page(*window, 0);
+    page.segments[4].edit->setText(kIrreducible24b);
+    QVERIFY(ui().plainTextEdit->toPlainText() != QStringLiteral("Ёжик"));
+    page.segments[4].edit->setText(kReducible24);
+    QCOMPARE(ui().plainTextEdit->toPlainText(), QStringLiteral("Ошибка: многочлен сегмента 5 раунда 1 приводим!"));
+    page.segments[0].length->setValue(20);
+    QCOMPARE(ui().plainTextEdit->toPlainText(), kUnbalanced);
+    page.segments[0].length->setValue(24); // which draws new polynomials for the round
+    QVERIFY(ui().plainTextEdit->toPlainText() != kUnbalanced);
+    for (const RoundPage::SegmentRow &row : page.segments)
+        row.edit->setText(kIrreducible24a);
+    QCOMPARE(ui().plainTextEdit->toPlainText(), QStringLiteral("Ёжик"));
+    QCOMPARE(ui().plainTextEdit_6->toPlainText(), ciphertext);
+    QVERIFY(ui().radioButton_2->isChecked());
+}
+
+// The lines a plain text editor shows for its first paragraph.
+QStringList shownLines(QPlainTextEdit *edit)
+{
+    const QTextBlock block = edit->document()->firstBlock();
+    QStringList lines;
+    for (int i = 0; i < block.layout()->lineCount(); ++i) {
+        const QTextLine line = block.layout()->lineAt(i);
+        lines << block.text().mid(line.textStart(), line.textLength());
+    }
+    return lines;
+}
+
+// A message in the ciphertext box breaks between words; a digit text there
+// still fills its lines to the edge.
+void TestWorkbench::messagesWrapBetweenWords()
+{
+    window->resize(1024, 768);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    tenSegmentsOf24();
+    MainWindowProbe::page(*window, 0).segments[9].edit->setText(kReducible24);
+    QApplication::processEvents();
+    const QStringList lines = shownLines(ui().plainTextEdit_6);
+    QVERIFY2(lines.size() > 1, qPrintable(lines.join('|')));
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        QVERIFY2(lines[i].endsWith(QLatin1Char(' ')), qPrintable(lines.join('|')));
+    QCOMPARE(lines.join(QString()), QStringLiteral("Ошибка: многочлен сегмента 10 раунда 1 приводим!"));
+
+    MainWindowProbe::page(*window, 0).segments[9].edit->setText(kIrreducible24b);
+    QApplication::processEvents();
+    const QStringList digits = shownLines(ui().plainTextEdit_6);
+    QVERIFY(digits.size() > 2);
+    QCOMPARE(digits[0].size(), digits[1].size());
+    QCOMPARE(digits.join(QString()), ui().plainTextEdit_6->toPlainText());
+}
+
+// On the file page a message wider than the status line shows from its start
+// there and whole, wrapped, right below; a short one needs no second showing.
+void TestWorkbench::longFileMessageShownWhole()
+{
+    window->resize(1024, 768);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(ui().checkBox_2, Qt::LeftButton);
+    auto *whole = window->findChild<QLabel *>(QStringLiteral("fileMessageLabel"));
+    QVERIFY(whole);
+    QVERIFY(!whole->isVisible());
+
+    tenSegmentsOf24();
+    MainWindowProbe::page(*window, 0).segments[9].edit->setText(kReducible24);
+    QTest::mouseClick(ui().pushButton, Qt::LeftButton);
+    const QString message = QStringLiteral("Ошибка: многочлен сегмента 10 раунда 1 приводим!");
+    QCOMPARE(ui().lineEdit_4->text(), message);
+    QCOMPARE(ui().lineEdit_4->cursorPosition(), 0);
+    QVERIFY(whole->isVisible());
+    QCOMPARE(whole->text(), message);
+    QVERIFY(whole->geometry().bottom() < ui().page_7->height());
+    QVERIFY(whole->width() <= ui().lineEdit_4->width() + ui().label_13->width() + 10);
+
+    // Saving an unbalanced key says so on the file page as well.
+    MainWindowProbe::page(*window, 0).segments[0].length->setValue(20);
+    QTest::mouseClick(ui().pushButton_6, Qt::LeftButton);
+    QCOMPARE(ui().lineEdit_4->text(), kUnbalanced);
+    QVERIFY(!whole->isVisible());
 }
 
 void TestWorkbench::busyGuardSkipsRun()

@@ -1,0 +1,72 @@
+// The question box of the dialog seam and Qt's own translations: run with a
+// Russian locale (see CMakeLists.txt), the standard buttons speak Russian; a
+// locale Qt has no translation for keeps them in English.
+#include "app/filedialogs.h"
+#include "app/qttranslations.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QString buttonText(QMessageBox &box, QMessageBox::StandardButton which)
+{
+    return box.button(which) ? box.button(which)->text().remove(QLatin1Char('&')) : QString();
+}
+
+} // namespace
+
+class TestQuestionBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void untranslatedLocaleKeepsEnglish();
+    void russianLocaleTranslatesButtons();
+};
+
+void TestQuestionBox::untranslatedLocaleKeepsEnglish()
+{
+    QVERIFY(!tireon::installQtTranslations(*QCoreApplication::instance(), QLocale(QLocale::Walloon)));
+    QMainWindow window;
+    const auto box = FileDialogs::questionBox(&window, QStringLiteral("Заголовок"), QStringLiteral("Вопрос?"));
+    QCOMPARE(buttonText(*box, QMessageBox::Yes), QStringLiteral("Yes"));
+    QCOMPARE(buttonText(*box, QMessageBox::No), QStringLiteral("No"));
+}
+
+void TestQuestionBox::russianLocaleTranslatesButtons()
+{
+    QCOMPARE(QLocale::system().language(), QLocale::Russian);
+    const QString translations = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    if (!QDir(translations).exists(QStringLiteral("qtbase_ru.qm")))
+        QSKIP("Qt's Russian translations (qttranslations5-l10n) are not installed");
+    QVERIFY(tireon::installQtTranslations(*QCoreApplication::instance()));
+
+    QMainWindow window;
+    const QString text = QStringLiteral("Файл «plain.kerun» уже есть. Заменить его?");
+    const auto box = FileDialogs::questionBox(&window, QStringLiteral("Шифр Тиреон"), text);
+    QCOMPARE(box->parentWidget(), &window);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Шифр Тиреон"));
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->buttons().size(), 2);
+    QVERIFY(box->defaultButton() == box->button(QMessageBox::No));
+    QVERIFY(box->escapeButton() == box->button(QMessageBox::No));
+    QCOMPARE(buttonText(*box, QMessageBox::Yes), QStringLiteral("Да"));
+    QCOMPARE(buttonText(*box, QMessageBox::No), QStringLiteral("Нет"));
+
+    // Closing the box answers No: the seam's question() is true only for Yes.
+    QTimer::singleShot(0, [] {
+        if (auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            shown->reject();
+    });
+    FileDialogs dialogs;
+    QVERIFY(!dialogs.question(&window, QStringLiteral("Шифр Тиреон"), text));
+}
+
+QTEST_MAIN(TestQuestionBox)
+#include "tst_questionbox.moc"
