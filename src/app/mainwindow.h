@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "cipher/compiledkey.h"
@@ -17,6 +18,7 @@
 #include "config/roundpage.h"
 #include "criteria/progresshooks.h"
 #include "criteria/streamjudge.h"
+#include "files/filejob.h"
 
 class ConvertThread;
 class FileDialogs;
@@ -171,6 +173,7 @@ private:
     // File page helpers (src/files).
     void setFileLockOut(bool locked);
     void showWholeFileMessage();
+    std::optional<tireon::files::ExistingOutput> askToReplace(const QString &input, bool encrypt, bool chaining);
     QString elapsedTimeHtml() const;
 
     // Key file helpers (src/config).

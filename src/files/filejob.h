@@ -47,6 +47,9 @@ enum class ExistingOutput
 QString jobMessage(JobStatus status, Direction direction, const QString &outputPath = QString());
 // The text sent with every progress step.
 QString progressText(Direction direction);
+// The question asked before a job replaces an existing file `path`.
+QString replaceQuestionTitle();
+QString replaceQuestion(const QString &path);
 
 struct JobSettings
 {

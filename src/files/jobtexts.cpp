@@ -30,6 +30,16 @@ QString jobMessage(JobStatus status, Direction direction, const QString &outputP
     return QString();
 }
 
+QString replaceQuestionTitle()
+{
+    return QStringLiteral("Файл уже существует");
+}
+
+QString replaceQuestion(const QString &path)
+{
+    return QStringLiteral("Файл %1 уже существует. Заменить его?").arg(path);
+}
+
 QString progressText(Direction direction)
 {
     return direction == Direction::Encrypt ? QStringLiteral("Шифрование файла...")

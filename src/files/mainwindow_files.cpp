@@ -5,8 +5,12 @@
 #include "app/mainwindow.h"
 #include "app/tryguard.h"
 #include "files/convertthread.h"
+#include "files/fileformat.h"
+#include "files/filejob.h"
+#include "files/joboutput.h"
 #include "ui_mainwindow.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStyle>
@@ -40,6 +44,34 @@ QString MainWindow::elapsedTimeHtml() const
     return QStringLiteral("<html><head/><body><p align='center'>%1 мс</p></body></html>").arg(jobTimer.elapsed());
 }
 
+// Whether the job on `input` may replace what is under its output name: a job that writes over its own
+// input goes ahead as it always did; another existing file is replaced only when the user says Yes. No
+// answer (nullopt) when the user keeps the file; the job is then not started. A decryption's output name
+// comes from the stored extension, read from the file's first blocks without writing anything.
+std::optional<tireon::files::ExistingOutput> MainWindow::askToReplace(const QString &input, bool encrypt, bool chaining)
+{
+    QString output;
+    if (encrypt) {
+        output = tireon::files::encryptedPath(input);
+    } else {
+        tireon::files::JobSettings settings;
+        settings.codec = tireon::files::codecFor(compiledKey().key);
+        settings.chaining = chaining;
+        output = tireon::files::decryptedOutputPath(input, settings);
+    }
+    if (output.isEmpty() || tireon::files::outputKind(output) != tireon::files::OutputKind::RegularFile)
+        return tireon::files::ExistingOutput::Refuse;
+    if (tireon::files::sameFile(output, input))
+        return tireon::files::ExistingOutput::Replace;
+    const QString name = QDir::toNativeSeparators(output);
+    if (fileDialogs->question(this, tireon::files::replaceQuestionTitle(), tireon::files::replaceQuestion(name)))
+        return tireon::files::ExistingOutput::Replace;
+    ui->lineEdit_4->setText(tireon::files::jobMessage(
+        tireon::files::JobStatus::OutputExists,
+        encrypt ? tireon::files::Direction::Encrypt : tireon::files::Direction::Decrypt, name));
+    return std::nullopt;
+}
+
 void MainWindow::on_pushButton_clicked()
 {
     TryGuard guard(workMutex);
@@ -68,8 +100,14 @@ void MainWindow::on_pushButton_clicked()
         return;
     }
 
-    ui->pushButton->setText(QStringLiteral("Прервать"));
     const bool chaining = ui->checkBox_7->isChecked();
+    const std::optional<tireon::files::ExistingOutput> existing = askToReplace(lastPath, encrypt, chaining);
+    if (!existing) {
+        setFileLockOut(false);
+        return;
+    }
+
+    ui->pushButton->setText(QStringLiteral("Прервать"));
     if (encrypt && chaining) {
         // Every encryption with chaining starts from a fresh vector, the one
         // then shown in the chaining editor and stored in the file.
@@ -82,7 +120,7 @@ void MainWindow::on_pushButton_clicked()
     }
 
     jobTimer.start();
-    worker->prepare(compiledKey().key, chaining, chainVector, tireon::files::ExistingOutput::Replace);
+    worker->prepare(compiledKey().key, chaining, chainVector, *existing);
     guard.release(); // file_exit unlocks it
     if (encrypt)
         emit file_shifr(lastPath);

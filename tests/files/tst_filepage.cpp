@@ -56,6 +56,8 @@ private slots:
     void cancelledDialog();
     void unbalancedKeyRefused();
     void damagedInputReported();
+    void existingOutputAsked_data();
+    void existingOutputAsked();
 
 private:
     Ui_MainWindow &ui() { return Probe::ui(*window); }
@@ -76,12 +78,13 @@ private:
     }
     QList<QWidget *> lockOutSet()
     {
-        return {ui().pushButton_8, ui().label_5, ui().checkBox_2, ui().plainTextEdit_2,
-                ui().groupBox_3, ui().toolBox, ui().radioButton_3, ui().radioButton_4};
+        return {ui().pushButton_8, ui().label_5, ui().checkBox_2,    ui().plainTextEdit_2,
+                ui().groupBox_3,   ui().toolBox, ui().radioButton_3, ui().radioButton_4};
     }
 
     QTemporaryDir dir;
     QStringList answers;
+    QList<bool> questionAnswers;
     QList<DialogCall> calls;
     std::unique_ptr<MainWindow> window;
 };
@@ -89,11 +92,12 @@ private:
 void TestFilePage::init()
 {
     answers.clear();
+    questionAnswers.clear();
     calls.clear();
     for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
         QFile::remove(path(name));
     window = std::make_unique<MainWindow>();
-    window->setFileDialogs(std::make_unique<ScriptedDialogs>(&answers, &calls));
+    window->setFileDialogs(std::make_unique<ScriptedDialogs>(&answers, &calls, &questionAnswers));
     ui().checkBox_2->click(); // the file page
 }
 
@@ -216,6 +220,66 @@ void TestFilePage::damagedInputReported()
     run(false, path(QStringLiteral("short.kerun")), QStringLiteral("Файл слишком короткий!"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("odd.kerun"), QStringLiteral("short.kerun")}));
+}
+
+void TestFilePage::existingOutputAsked_data()
+{
+    QTest::addColumn<bool>("encrypt");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("encryption, No") << true << false;
+    QTest::newRow("encryption, Yes") << true << true;
+    QTest::newRow("decryption, No") << false << false;
+    QTest::newRow("decryption, Yes") << false << true;
+}
+
+// Before a job would replace a file other than its input, the window asks (default No). No leaves every
+// file as it was and says why; Yes replaces it. A decryption's name comes from the stored extension.
+void TestFilePage::existingOutputAsked()
+{
+    QFETCH(bool, encrypt);
+    QFETCH(bool, yes);
+    const QByteArray plain = randomBytes(5000, 3);
+    writeFile(QStringLiteral("plain.txt"), plain);
+    run(true, path(QStringLiteral("plain.txt")), QStringLiteral("Шифрование завершено!"));
+    QCOMPARE(calls.count(), 1); // the file dialog only: nothing was in the way
+
+    // Encryption: plain.dat would replace plain.kerun. Decryption: plain.kerun would replace plain.txt.
+    const QString other = encrypt ? QStringLiteral("plain.dat") : QStringLiteral("plain.kerun");
+    const QString target = encrypt ? QStringLiteral("plain.kerun") : QStringLiteral("plain.txt");
+    if (encrypt)
+        writeFile(other, "another file");
+    else
+        writeFile(target, "edited since");
+    const QByteArray before = readAll(path(target));
+    const QByteArray otherBefore = readAll(path(other));
+    const QString chainEditor = ui().plainTextEdit_8->toPlainText();
+    questionAnswers << yes;
+    calls.clear();
+    const QString kept = QStringLiteral("Файл уже существует: ") + QDir::toNativeSeparators(path(target));
+    run(encrypt, path(other),
+        yes ? (encrypt ? QStringLiteral("Шифрование завершено!") : QStringLiteral("Расшифрование завершено!")) : kept);
+
+    QCOMPARE(calls.count(), 2);
+    QCOMPARE(calls[1].kind, QStringLiteral("question"));
+    QCOMPARE(calls[1].parent, window.get());
+    QVERIFY2(calls[1].dir.contains(path(target)), qPrintable(calls[1].dir));
+    QCOMPARE(readAll(path(other)), encrypt ? QByteArray("another file") : otherBefore);
+    if (yes) {
+        QVERIFY(readAll(path(target)) != before);
+        if (!encrypt)
+            QCOMPARE(readAll(path(target)), plain);
+    } else {
+        QCOMPARE(readAll(path(target)), before);
+        QCOMPARE(ui().plainTextEdit_8->toPlainText(), chainEditor);
+        QCOMPARE(ui().pushButton->text(), QStringLiteral("Открыть файл"));
+        for (QWidget *w : lockOutSet())
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+    }
+    // The input itself as its output is replaced without a question, as before.
+    calls.clear();
+    writeFile(QStringLiteral("x.kerun"), "x");
+    run(true, path(QStringLiteral("x.kerun")), QStringLiteral("Шифрование завершено!"));
+    QCOMPARE(calls.count(), 1);
 }
 
 QTEST_MAIN(TestFilePage)

@@ -26,7 +26,9 @@ namespace {
 
 qint64 freeBytes(const QString &dir)
 {
-    struct statvfs info{};
+    struct statvfs info
+    {
+    };
     if (statvfs(QFile::encodeName(dir).constData(), &info) != 0)
         return -1;
     return static_cast<qint64>(info.f_bavail) * static_cast<qint64>(info.f_frsize);
@@ -145,7 +147,8 @@ void TestFullDisk::jobMeetsFullDisk()
     QVERIFY(fillUpTo(filler_, leaveFree));
     const qint64 freeFilled = freeBytes(root_);
     QVERIFY(freeFilled <= leaveFree);
-    const JobResult failed = encrypt ? encryptFile(input, settings(codec_, chaining)) : decryptFile(input, settings(codec_, chaining));
+    const JobResult failed =
+        encrypt ? encryptFile(input, settings(codec_, chaining)) : decryptFile(input, settings(codec_, chaining));
     QCOMPARE(failed.status, JobStatus::WriteError);
     QCOMPARE(jobMessage(failed.status, encrypt ? Direction::Encrypt : Direction::Decrypt),
              QStringLiteral("Ошибка записи!"));
@@ -154,7 +157,8 @@ void TestFullDisk::jobMeetsFullDisk()
 
     QVERIFY(QFile::remove(filler_));
     QCOMPARE(freeBytes(root_), freeBefore);
-    const JobResult done = encrypt ? encryptFile(input, settings(codec_, chaining)) : decryptFile(input, settings(codec_, chaining));
+    const JobResult done =
+        encrypt ? encryptFile(input, settings(codec_, chaining)) : decryptFile(input, settings(codec_, chaining));
     QCOMPARE(done.status, JobStatus::Done);
     const QByteArray result = readFile(target);
     QCOMPARE(encrypt ? decryptInMemory(result, settings(codec_, chaining)) : result, original);
@@ -170,13 +174,14 @@ void TestFullDisk::filePageMeetsFullDisk()
 {
     QStringList answers;
     QList<DialogCall> calls;
+    QList<bool> replace; // scan.kerun is there already: the user lets the jobs replace it
     MainWindow window;
-    window.setFileDialogs(std::make_unique<ScriptedDialogs>(&answers, &calls));
+    window.setFileDialogs(std::make_unique<ScriptedDialogs>(&answers, &calls, &replace));
     Ui_MainWindow &ui = MainWindowProbe::ui(window);
     ui.checkBox_2->click(); // the file page
     ui.radioButton_3->setChecked(true);
-    const QList<QWidget *> lockOut{ui.pushButton_8, ui.label_5,   ui.checkBox_2,    ui.plainTextEdit_2,
-                                   ui.groupBox_3,   ui.toolBox,   ui.radioButton_3, ui.radioButton_4};
+    const QList<QWidget *> lockOut{ui.pushButton_8, ui.label_5, ui.checkBox_2,    ui.plainTextEdit_2,
+                                   ui.groupBox_3,   ui.toolBox, ui.radioButton_3, ui.radioButton_4};
 
     const QByteArray original = testkeys::randomBytes(300000, 52);
     QVERIFY(writeFile(path("scan.tif"), original));
@@ -186,6 +191,7 @@ void TestFullDisk::filePageMeetsFullDisk()
     const qint64 freeFilled = freeBytes(root_);
 
     answers << path("scan.tif");
+    replace << true;
     QTest::mouseClick(ui.pushButton, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(ui.lineEdit_4->text(), QStringLiteral("Ошибка записи!"), 20000);
     QCOMPARE(ui.pushButton->text(), QStringLiteral("Открыть файл"));
@@ -198,6 +204,7 @@ void TestFullDisk::filePageMeetsFullDisk()
 
     QVERIFY(QFile::remove(filler_));
     answers << path("scan.tif");
+    replace << true;
     QTest::mouseClick(ui.pushButton, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(ui.lineEdit_4->text(), QStringLiteral("Шифрование завершено!"), 20000);
     QVERIFY(QFile::remove(path("scan.tif")));
