@@ -8,7 +8,7 @@ set -euo pipefail
 deb=$(realpath "$1")
 xclose=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-bash "$here/../../scripts/deps.sh" lintian desktop-file-utils appstream shared-mime-info man-db >/dev/null
+bash "$here/../../scripts/deps.sh" lintian desktop-file-utils appstream shared-mime-info man-db file >/dev/null
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "package check: $*" >&2; exit 1; }
@@ -38,7 +38,7 @@ desktop-file-validate "$share/applications/tireon.desktop"
 appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info "$share/metainfo/tireon.metainfo.xml"
 mkdir -p "$tmp/mime/packages"
 cp "$share/mime/packages/tireon.xml" "$tmp/mime/packages/"
-update-mime-database "$tmp/mime"
+XDG_DATA_DIRS=$tmp update-mime-database "$tmp/mime"
 for pair in x-tireon-encrypted:kerun x-tireon-key:keruk; do
   type=${pair%%:*}
   grep -qx "50:application/$type:\*\.${pair##*:}" "$tmp/mime/globs2" || fail "no glob for application/$type"
