@@ -94,7 +94,11 @@ expect "a.keruk folder" decrypt -k ""
 expect "b.kerun folder" decrypt -k a.keruk ""
 expect "a.keruk b.kerun c.txt folder" encrypt --key a.keruk ""
 expect "a.keruk folder" keygen --rounds 3 -o ""
+expect "a.keruk b.kerun c.txt folder" criteria --png ""
+expect "" text-encrypt -k a.keruk ""
+expect "" keygen --rounds ""
 expect "inverse search test" poly ""
+expect "" poly test ""
 
 step "tireon-cli round trip"
 work=$tmp/work
