@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs, as root on Debian 12, the packages that building, running and
-# testing need, and only those that are missing.
+# testing need, and only those that are missing. Extra package names given as
+# arguments are installed the same way (scripts/package.sh names its tools so).
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  qtbase5-dev qtbase5-dev-tools libqt5svg5-dev qttranslations5-l10n
+  qtbase5-dev qtbase5-dev-tools libqt5svg5-dev qttranslations5-l10n librsvg2-bin
   libntl-dev libgmp-dev libbenchmark-dev
   xvfb xauth x11-utils libx11-dev
   openssl ent
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

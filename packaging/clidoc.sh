@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Writes tireon-cli's manual page or its bash completion from the program's own help, so that neither can
+# drift from it: the command list is read from `tireon-cli --help` (the lines under "Commands:") and each
+# command's synopsis, description, options and arguments from `tireon-cli COMMAND --help`.
+#
+#   clidoc.sh man        TIREON-CLI TEMPLATE VERSION DATE > tireon-cli.1
+#   clidoc.sh completion TIREON-CLI TEMPLATE             > tireon-cli
+#
+# In the page template @SYNOPSIS@, @NOTES@ and @COMMANDS@ stand on lines of their own, @VERSION@ and @DATE@
+# anywhere; in the completion template a line @TABLE@ receives one "COMMAND OPTION [VALUE]" line per option.
+set -euo pipefail
+mode=$1 cli=$2 template=$3 version=${4:-} date=${5:-}
+
+overview=$("$cli" --help)
+commands=$(printf '%s\n' "$overview" | sed -n '/^Commands:$/,/^$/s/^  \([a-z][a-z0-9-]*\).*/\1/p')
+[ -n "$commands" ] || { echo "clidoc.sh: no commands in $cli --help" >&2; exit 1; }
+
+# One stream for awk: the overview, then each command's help after a "@command NAME" line.
+stream() {
+  printf '%s\n' "$overview"
+  for command in $commands; do
+    printf '@command %s\n' "$command"
+    # A command without its own help is a fault of the program, not of this page.
+    "$cli" "$command" --help || { echo "clidoc.sh: $cli $command --help failed" >&2; exit 1; }
+  done
+}
+
+# Shared by both outputs: splits the help into entries. An entry line is indented by two spaces and holds a
+# term, two or more spaces and its text; a line indented further continues the text of the entry above.
+read -r -d '' parse <<'AWK' || true
+function flush() { if (term != "") entry(section, term, text); term = ""; text = "" }
+/^@command / { flush(); command = $2; section = "usage"; next }
+command == "" && /^Commands:$/ { section = "commands"; next }
+command == "" && section == "commands" && /^  [a-z]/ {
+    line = $0; sub(/^  /, "", line); name = line; sub(/ .*/, "", name)
+    names[++ncommands] = name; synopsis[name] = line; next }
+command == "" && section == "commands" && /^$/ { section = "notes"; next }
+command == "" && section == "notes" && /^$/ { next }
+command == "" && section == "notes" { notes = notes $0 "\n"; next }
+command == "" { next }
+section == "usage" && /^Usage: / { section = "description"; usage(command, substr($0, 8)); next }
+/^[A-Z][A-Za-z ]*:$/ { flush(); section = $0; sub(/:$/, "", section); next }
+/^$/ { flush(); next }
+/^  [^ ]/ && match($0, /[^ ]  +[^ ]/) {
+    found = substr($0, 3, RSTART - 2); rest = substr($0, RSTART + RLENGTH - 1)
+    flush(); term = found; text = rest; next }
+/^   +[^ ]/ && term != "" { line = $0; sub(/^ +/, "", line); text = text " " line; next }
+{ flush(); plain(section, $0) }
+AWK
+
+case $mode in
+man)
+  # Roff: backslashes and hyphens escaped, a leading dot or quote guarded, metavariables in italics and
+  # options in bold in synopses and option terms.
+  stream | awk -v version="$version" -v date="$date" -v template="$template" "$parse"'
+function esc(s) { gsub(/\\/, "\\e", s); gsub(/-/, "\\-", s); return s }
+# A text line that starts with a dot or a quote would be read as a request.
+function guard(s) { return (s ~ /^[.\047]/ ? "\\&" : "") s }
+function fmt(s,    out, word, n, i, parts, lead, inner) {
+    n = split(s, parts, / /); out = ""
+    for (i = 1; i <= n; i++) {
+        word = parts[i]
+        if (match(word, /^[[(]*-/)) {
+            lead = substr(word, 1, RLENGTH - 1); word = substr(word, RLENGTH)
+            if (match(word, /^-[-a-zA-Z]+/))
+                out = out lead "\\fB" esc(substr(word, 1, RLENGTH)) "\\fR" esc(substr(word, RLENGTH + 1))
+            else out = out lead esc(word)
+        } else if (match(word, /<?[A-Z][A-Z]*>?/) && substr(word, RSTART) !~ /^<?[A-Z]+>?[a-z]/) {
+            inner = substr(word, RSTART, RLENGTH); gsub(/[<>]/, "", inner)
+            out = out esc(substr(word, 1, RSTART - 1)) "\\fI" inner "\\fR" esc(substr(word, RSTART + RLENGTH))
+        } else out = out esc(word)
+        if (i < n) out = out " "
+    }
+    return out
+}
+function emit(s) { if (s != ".PP" || page[lines] != ".PP") page[++lines] = s }
+function entry(section, term, text) {
+    if (section != last[command]) { emit(".PP"); emit(guard(esc(section)) ":"); last[command] = section }
+    emit(".TP"); emit(guard(fmt(term))); emit(guard(esc(text)))
+}
+function plain(section, s) {
+    if (section == "description") { emit(guard(esc(s))); return }
+    emit(".PP"); emit(guard(esc(s)))
+}
+function usage(command, line) {
+    sub(/^tireon-cli [^ ]+ ?/, "", line)
+    emit(".SS " esc(command)); emit(".B tireon\\-cli " esc(command)); emit(guard(fmt(line))); emit(".PP")
+}
+END {
+    flush()
+    while ((getline line < template) > 0) {
+        gsub(/@VERSION@/, version, line); gsub(/@DATE@/, date, line)
+        if (line == "@SYNOPSIS@") {
+            print ".B tireon\\-cli"; print "\\fICOMMAND\\fR [\\fIOPTIONS\\fR] ..."
+            # The overview lists the commands in their own order; keep it.
+            for (i = 1; i <= ncommands; i++) { print ".br"; print ".B tireon\\-cli"; print guard(fmt(synopsis[names[i]])) }
+        } else if (line == "@NOTES@") {
+            n = split(notes, parts, /\n/); for (i = 1; i < n; i++) print guard(esc(parts[i]))
+        } else if (line == "@COMMANDS@") {
+            for (i = 1; i <= lines; i++) print page[i]
+        } else print line
+    }
+}
+' | awk 'NR == 1 { }{ print }'
+  ;;
+completion)
+  stream | awk -v template="$template" "$parse"'
+function entry(section, term, text,    n, i, parts, value) {
+    if (section != "Options") return
+    value = term; if (!sub(/^.* </, "", value)) value = ""; else sub(/>$/, "", value)
+    sub(/ <.*$/, "", term); n = split(term, parts, /, /)
+    for (i = 1; i <= n; i++) table = table command " " parts[i] (value == "" ? "" : " " value) "\n"
+}
+function plain(section, s) { }
+function usage(command, line) { }
+END {
+    flush()
+    while ((getline line < template) > 0)
+        if (line == "@TABLE@") printf "%s", table; else print line
+}
+'
+  ;;
+*)
+  echo "usage: clidoc.sh man|completion TIREON-CLI TEMPLATE [VERSION DATE]" >&2
+  exit 2
+  ;;
+esac

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Checks a built Debian package without installing it: lintian, the desktop entry, the metainfo and the file
+# types; then, unpacked into a temporary folder, the manual pages, the bash completion against the program's
+# own help, a key, encryption and decryption round trip with tireon-cli, and tireon's window on a private
+# Xvfb display (shown, then closed like a user would).
+#   tests/package/check.sh DEB XCLOSE      (XCLOSE: the tests/smoke helper from a build with tests)
+set -euo pipefail
+deb=$(realpath "$1")
+xclose=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+bash "$here/../../scripts/deps.sh" lintian desktop-file-utils appstream shared-mime-info man-db file >/dev/null
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "package check: $*" >&2; exit 1; }
+step() { echo "-- $*"; }
+
+step "lintian"
+# Kept warnings carry an override, with its reason, in the package; anything else fails.
+lintian --fail-on error,warning --info "$deb"
+
+step "contents"
+root=$tmp/root
+dpkg-deb -x "$deb" "$root"
+share=$root/usr/share
+for file in usr/bin/tireon usr/bin/tireon-cli usr/share/applications/tireon.desktop \
+  usr/share/icons/hicolor/scalable/apps/tireon.svg usr/share/icons/hicolor/256x256/apps/tireon.png \
+  usr/share/metainfo/tireon.metainfo.xml usr/share/mime/packages/tireon.xml \
+  usr/share/man/man1/tireon.1.gz usr/share/man/man1/tireon-cli.1.gz \
+  usr/share/bash-completion/completions/tireon-cli usr/share/doc/tireon/copyright \
+  usr/share/lintian/overrides/tireon; do
+  [ -s "$root/$file" ] || fail "$file is missing"
+done
+file "$share/icons/hicolor/256x256/apps/tireon.png" | grep -q '256 x 256' || fail "the PNG icon is not 256 pixels"
+
+step "desktop entry, metainfo, file types"
+desktop-file-validate "$share/applications/tireon.desktop"
+# The component is named like its desktop entry and its program: the project owns no domain to reverse.
+appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info "$share/metainfo/tireon.metainfo.xml"
+mkdir -p "$tmp/mime/packages"
+cp "$share/mime/packages/tireon.xml" "$tmp/mime/packages/"
+XDG_DATA_DIRS=$tmp update-mime-database "$tmp/mime"
+for pair in x-tireon-encrypted:kerun x-tireon-key:keruk; do
+  type=${pair%%:*}
+  grep -qx "50:application/$type:\*\.${pair##*:}" "$tmp/mime/globs2" || fail "no glob for application/$type"
+  grep -q '<comment xml:lang="ru">' "$tmp/mime/application/$type.xml" || fail "application/$type has no Russian name"
+done
+
+step "manual pages"
+# The pages hold Russian texts (the window's title, a label), so they are rendered for a UTF-8 terminal.
+for page in tireon tireon-cli; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1.gz" 2>&1 >"$tmp/$page.txt")
+  [ -z "$warnings" ] || fail "man $page warns: $warnings"
+  grep -q "^NAME" "$tmp/$page.txt" || fail "man $page renders no NAME"
+done
+cli=$root/usr/bin/tireon-cli
+commands=$("$cli" --help | sed -n '/^Commands:$/,/^$/s/^  \([a-z][a-z0-9-]*\).*/\1/p')
+[ -n "$commands" ] || fail "tireon-cli --help lists no commands"
+# Every option of every command, as the program lists it.
+options() {
+  "$cli" "$1" --help | sed -n '/^Options:$/,/^$/s/^  \(-[^ ].*\)/\1/p' | sed 's/  .*//; s/ <[^>]*>//g; s/, /\n/g' | sort
+}
+for command in $commands; do
+  grep -q "^   $command\$" "$tmp/tireon-cli.txt" || fail "man tireon-cli lacks the command $command"
+  section=$(sed -n "/^   $command\$/,/^   [a-z]/p" "$tmp/tireon-cli.txt")
+  for option in $(options "$command"); do
+    grep -q -- "$option\b" <<<"$section" || fail "man tireon-cli lacks $command $option"
+  done
+done
+grep -q "EXIT STATUS" "$tmp/tireon-cli.txt" || fail "man tireon-cli lacks the exit statuses"
+
+step "bash completion"
+mkdir "$tmp/files" "$tmp/files/folder"
+touch "$tmp/files/a.keruk" "$tmp/files/b.kerun" "$tmp/files/c.txt"
+# Prints the completions of the words given, the last one being completed, one per line, sorted.
+cat >"$tmp/complete.sh" <<'EOF'
+source "$1"
+shift
+COMP_WORDS=("$@")
+COMP_CWORD=$(($# - 1))
+_tireon_cli
+printf '%s\n' "${COMPREPLY[@]}" | sort
+EOF
+complete() { (cd "$tmp/files" && bash "$tmp/complete.sh" "$share/bash-completion/completions/tireon-cli" tireon-cli "$@"); }
+expect() { # WANTED WORDS...: the completions of WORDS must be WANTED (words separated by spaces)
+  local wanted=$1
+  shift
+  [ "$(complete "$@" | tr '\n' ' ')" = "$wanted " ] || fail "completing '$*' gives '$(complete "$@" | tr '\n' ' ')', not '$wanted'"
+}
+expect "$(printf '%s\n' $commands -h --help | sort | tr '\n' ' ' | sed 's/ $//')" ""
+for command in $commands; do
+  expect "$(options "$command" | sort | tr '\n' ' ' | sed 's/ $//')" "$command" -
+done
+expect "a.keruk folder" decrypt -k ""
+expect "b.kerun folder" decrypt -k a.keruk ""
+expect "a.keruk b.kerun c.txt folder" encrypt --key a.keruk ""
+expect "a.keruk folder" keygen --rounds 3 -o ""
+expect "a.keruk b.kerun c.txt folder" criteria --png ""
+expect "" text-encrypt -k a.keruk ""
+expect "" keygen --rounds ""
+expect "inverse search test" poly ""
+expect "" poly test ""
+
+step "tireon-cli round trip"
+work=$tmp/work
+mkdir "$work"
+head -c 100000 /dev/urandom >"$work/data.bin"
+"$cli" keygen --rounds 3 -o "$work/key.keruk"
+"$cli" encrypt -k "$work/key.keruk" "$work/data.bin"
+mv "$work/data.bin" "$work/original.bin"
+"$cli" decrypt -k "$work/key.keruk" "$work/data.kerun"
+cmp "$work/original.bin" "$work/data.bin" || fail "decryption does not give the original back"
+status=0
+"$cli" keygen -o "$work/key.keruk" 2>/dev/null || status=$?
+[ "$status" = 1 ] || fail "keygen replaced an existing key without -f (status $status)"
+status=0
+"$cli" encrypt 2>/dev/null || status=$?
+[ "$status" = 2 ] || fail "encrypt without a key is not bad usage (status $status)"
+
+step "tireon window"
+bash "$here/../smoke/smoke.sh" "$xclose" "$root/usr/bin/tireon"
