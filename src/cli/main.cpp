@@ -34,7 +34,8 @@ QString overview()
                           "  text-decrypt -k KEY [--binary] [DIGITS | -]\n"
                           "  criteria [--bits] [--png FILE] [-f] [--json] INPUT\n"
                           "  poly inverse MODULUS SOURCE | test POLY | search DEGREE [ATTEMPTS] [COUNT]\n\n"
-                          "Existing files are never replaced without -f; - names standard input or output.\n"
+                          "Existing files are never replaced without -f. \"-\" names standard output after -o,\n"
+                          "and standard input as TEXT, DIGITS or INPUT.\n"
                           "tireon-cli COMMAND --help describes each command.\n");
 }
 

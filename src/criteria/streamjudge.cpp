@@ -2,6 +2,7 @@
 
 #include "criteria/bitcount.h"
 #include "criteria/scatterplotter.h"
+#include "files/deviceio.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -10,23 +11,6 @@
 #include <vector>
 
 namespace tireon::criteria {
-
-namespace {
-
-// Reads exactly `count` bytes unless the device fails or ends early.
-bool readFully(QIODevice &device, char *into, qint64 count)
-{
-    while (count > 0) {
-        const qint64 got = device.read(into, count);
-        if (got <= 0)
-            return false;
-        into += got;
-        count -= got;
-    }
-    return true;
-}
-
-} // namespace
 
 PackedJudge::PackedJudge(qint64 byteCount, const ProgressHooks *scatterProgress) : m_byteCount(byteCount)
 {
@@ -77,7 +61,7 @@ StreamVerdict judgeDevice(QIODevice &device, const StreamOptions &options)
     qint64 left = size;
     while (left > 0) {
         const qint64 count = std::min(left, kStreamChunkBytes);
-        if (!readFully(device, chunk.data(), count)) {
+        if (!readExactly(device, chunk.data(), count)) {
             verdict.status = StreamStatus::ReadError;
             return verdict;
         }

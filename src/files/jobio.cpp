@@ -14,37 +14,6 @@ JobStatus openInput(QFile &input, const JobSettings &settings)
     return input.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? JobStatus::Done : JobStatus::ReadError;
 }
 
-bool readExactly(QIODevice &in, char *into, qint64 count)
-{
-    while (count > 0) {
-        const qint64 got = in.read(into, count);
-        if (got <= 0)
-            return false;
-        into += got;
-        count -= got;
-    }
-    return true;
-}
-
-bool readExactly(QIODevice &in, QByteArray &into, qint64 count)
-{
-    const int start = into.size();
-    into.resize(start + static_cast<int>(count));
-    return readExactly(in, into.data() + start, count);
-}
-
-bool writeAll(QIODevice &out, const char *bytes, qint64 count)
-{
-    while (count > 0) {
-        const qint64 put = out.write(bytes, count);
-        if (put <= 0)
-            return false;
-        bytes += put;
-        count -= put;
-    }
-    return true;
-}
-
 ByteBlock normalizationBlock(const QByteArray &data, int fillerBits, const RandomSource &random)
 {
     std::array<bool, kBlockBits> payload{};

@@ -2,6 +2,7 @@
 
 // Pieces shared by the two jobs; internal to the folder.
 
+#include "files/deviceio.h"
 #include "files/filejob.h"
 
 #include <QByteArray>
@@ -13,14 +14,8 @@ class QIODevice;
 
 namespace tireon::files::detail {
 
-// False when the device ends or fails before `count` bytes: a short file is a read error too.
-bool readExactly(QIODevice &in, char *into, qint64 count);
-bool readExactly(QIODevice &in, QByteArray &into, qint64 count);
-bool writeAll(QIODevice &out, const char *bytes, qint64 count);
-inline bool writeAll(QIODevice &out, const QByteArray &bytes)
-{
-    return writeAll(out, bytes.constData(), bytes.size());
-}
+using tireon::readExactly;
+using tireon::writeAll;
 
 // What both file jobs check first: a key to work with, then the input open for reading (Done when both hold).
 JobStatus openInput(QFile &input, const JobSettings &settings);
