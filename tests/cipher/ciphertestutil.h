@@ -7,19 +7,15 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "seededsource.h"
+
 #include <algorithm>
 #include <memory>
 #include <random>
 
 namespace ciphertest {
 
-// Random-input rounds: TIREON_ITERATIONS when set, else the given default.
-inline int iterations(int byDefault)
-{
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("TIREON_ITERATIONS", &ok);
-    return ok && n > 0 ? n : byDefault;
-}
+using tireon::testing::iterations;
 
 // An owned bool-per-bit array, the form the bit-string routines take.
 class Bits

@@ -1,4 +1,5 @@
 #include "config/keyfile.h"
+#include "seededsource.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -492,9 +493,7 @@ void TestKeyFile::devices()
 
 void TestKeyFile::mutatedFilesNeverHalfLoad()
 {
-    const int iterations = qEnvironmentVariableIntValue("TIREON_ITERATIONS") > 0
-                               ? qEnvironmentVariableIntValue("TIREON_ITERATIONS")
-                               : 3000;
+    const int iterations = tireon::testing::iterations(3000);
     std::vector<QByteArray> seeds = {fixture(QStringLiteral("valid_small")),
                                      fixture(QStringLiteral("valid_reducible"))};
     KeyFile three = smallKey();

@@ -4,12 +4,15 @@
 #include "config/keyfile.h"
 #include "config/segmentwidgets.h"
 #include "scripteddialogs.h"
+#include "seededsource.h"
 #include "ui_mainwindow.h"
 
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 struct MainWindowProbe
 {
@@ -236,9 +239,8 @@ void TestKeyFilePage::randomMutationsNeverHalfLoad()
     const QByteArray base = f.readAll();
 
     QRandomGenerator random(2024);
-    const int iterations = qEnvironmentVariableIntValue("TIREON_ITERATIONS") > 0
-                               ? qEnvironmentVariableIntValue("TIREON_ITERATIONS") / 10
-                               : 40;
+    // A window load costs about ten key-file reads.
+    const int iterations = std::max(1, tireon::testing::iterations(400) / 10);
     for (int i = 0; i < iterations; ++i) {
         QByteArray bytes = base;
         const int edits = 1 + random.bounded(3);

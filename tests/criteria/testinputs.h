@@ -2,6 +2,8 @@
 
 // Inputs shared by the criteria tests.
 
+#include "seededsource.h"
+
 #include <QByteArray>
 #include <QRandomGenerator>
 #include <QString>
@@ -10,13 +12,7 @@
 
 namespace testinputs {
 
-// How many random cases a property test runs; TIREON_ITERATIONS raises it.
-inline int iterations(int byDefault)
-{
-    const char *env = std::getenv("TIREON_ITERATIONS");
-    const int value = env ? std::atoi(env) : 0;
-    return value > 0 ? value : byDefault;
-}
+using tireon::testing::iterations;
 
 inline QString repeated(const QString &piece, int times)
 {

@@ -9,6 +9,8 @@
 #include <NTL/GF2X.h>
 #include <NTL/GF2XFactoring.h>
 
+#include "seededsource.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -21,13 +23,7 @@ namespace polytest {
 
 using tireon::gf2::Poly;
 
-// Random-input rounds: TIREON_ITERATIONS when set, else the given default.
-inline int iterations(int byDefault)
-{
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("TIREON_ITERATIONS", &ok);
-    return ok && n > 0 ? n : byDefault;
-}
+using tireon::testing::iterations;
 
 // Coefficients highest first (size entries) from a packed polynomial.
 inline reference::Bytes toBytes(const Poly &p, unsigned size)
