@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 
 namespace tireon {
 
@@ -15,5 +16,16 @@ public:
 
 // QRandomGenerator64::system(), shared by every thread.
 RandomSource &systemRandom();
+
+// The same draws every time for the same seed: for runs that must be repeated.
+class SeededRandom : public RandomSource
+{
+public:
+    explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
+    std::uint64_t draw() override { return engine_(); }
+
+private:
+    std::mt19937_64 engine_;
+};
 
 } // namespace tireon

@@ -34,16 +34,6 @@ private:
     std::uint64_t next_ = 0x9E3779B97F4A7C15u;
 };
 
-class SeededRandom : public RandomSource
-{
-public:
-    explicit SeededRandom(std::uint64_t seed) : rng_(seed) {}
-    std::uint64_t draw() override { return rng_(); }
-
-private:
-    std::mt19937_64 rng_;
-};
-
 int countByte(const Bits &message)
 {
     int c = 0;
