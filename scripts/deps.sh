@@ -8,6 +8,7 @@ packages=(
   libntl-dev libgmp-dev libbenchmark-dev
   xvfb xauth x11-utils libx11-dev
   openssl ent
+  fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -15,9 +15,11 @@ namespace {
 constexpr int kCell = 2; // pixels per matrix entry
 constexpr int kMatrixSide = kBlockBits * kCell;
 
-// A diverging scale, blue below one half, white at one half, red above.
+// A diverging scale, blue below one half, white at one half, red above, in steps of 1/128: finer than
+// the eye tells apart, and the PNG of a noisy matrix gets a quarter smaller.
 QColor shareColour(double share)
 {
+    share = std::round(share * 128) / 128;
     struct Stop
     {
         double at;
