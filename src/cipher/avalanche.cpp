@@ -237,7 +237,12 @@ private:
             std::uint64_t row = 0;
             for (std::size_t j = 0; j < kBlockBits; ++j) {
                 row += report.flips[i][j];
-                report.sacMaxDeviation = std::max(report.sacMaxDeviation, std::abs(report.flips[i][j] / n - 0.5));
+                const double deviation = std::abs(report.flips[i][j] / n - 0.5);
+                if (deviation > report.sacMaxDeviation || (i == 0 && j == 0)) {
+                    report.sacMaxDeviation = deviation;
+                    report.sacWorstInput = static_cast<int>(i);
+                    report.sacWorstOutput = static_cast<int>(j);
+                }
             }
             report.perInputBit[i] = static_cast<double>(row) / n;
         }

@@ -45,8 +45,9 @@ struct Report
     std::array<double, kBlockBits> perInputBit{};
     // Over all samples and input bits; equal to the last entry of perRound.
     double meanFlipped = 0;
-    // The largest |flips[i][j] / samples - 0.5|.
+    // The largest |flips[i][j] / samples - 0.5|, first found at i = sacWorstInput, j = sacWorstOutput.
     double sacMaxDeviation = 0;
+    int sacWorstInput = 0, sacWorstOutput = 0;
     // perRound[r]: the mean number of output bits flipped by one input bit after the first r + 1 rounds.
     std::vector<double> perRound;
     int keySamples = 0;

@@ -13,6 +13,9 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tireon::cli {
 
 namespace {
@@ -57,26 +60,13 @@ QString plainText(const avalanche::Report &report)
     QString text;
     QTextStream out(&text);
     const int weakest = report.weakestInputBit();
-    int worstI = 0, worstJ = 0;
-    double worst = -1;
-    for (int i = 0; i < kBlockBits; ++i)
-        for (int j = 0; j < kBlockBits; ++j) {
-            const double deviation = std::abs(report.flips[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] /
-                                                  static_cast<double>(report.samples) -
-                                              0.5);
-            if (deviation > worst) {
-                worst = deviation;
-                worstI = i;
-                worstJ = j;
-            }
-        }
     out << "Rounds: " << report.rounds << '\n'
         << "Samples: " << report.samples << '\n'
         << "Output bits flipped per input bit: " << QString::number(report.meanFlipped, 'f', 2) << " (ideal 120)\n"
         << "Weakest input bit: " << weakest << " ("
         << QString::number(report.perInputBit[static_cast<std::size_t>(weakest)], 'f', 2) << ")\n"
-        << "Largest deviation from 0.5: " << QString::number(report.sacMaxDeviation, 'f', 4) << " (input bit " << worstI
-        << ", output bit " << worstJ << ")\n"
+        << "Largest deviation from 0.5: " << QString::number(report.sacMaxDeviation, 'f', 4) << " (input bit "
+        << report.sacWorstInput << ", output bit " << report.sacWorstOutput << ")\n"
         << "After the first r rounds:\n";
     for (std::size_t r = 0; r < report.perRound.size(); ++r)
         out << qSetFieldWidth(5) << r + 1 << qSetFieldWidth(0) << "  " << QString::number(report.perRound[r], 'f', 2)

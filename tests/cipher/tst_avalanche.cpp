@@ -249,6 +249,11 @@ void TestAvalanche::relationsBetweenFigures()
         total += row;
     }
     QCOMPARE(report.sacMaxDeviation, deviation);
+    QCOMPARE(std::abs(report.flips[static_cast<std::size_t>(report.sacWorstInput)]
+                                  [static_cast<std::size_t>(report.sacWorstOutput)] /
+                          n -
+                      0.5),
+             deviation);
     QCOMPARE(report.perRound.size(), std::size_t{6});
     QCOMPARE(report.perRound.back(), report.meanFlipped);
     QCOMPARE(report.meanFlipped, total / (n * 240));
