@@ -14,7 +14,7 @@ modes=("$@")
 threaded=(
   tst_mainwindow tst_filejobs tst_filesafety tst_filefaults tst_inputchanges tst_windowclose tst_fulldisk
   tst_convertthread tst_filepage tst_criteria_streamjudge tst_testpage tst_criteria_regiondrawing
-  tst_blocktransform tst_irreducible tst_cli tst_cli_window
+  tst_blocktransform tst_irreducible tst_cli tst_cli_window tst_avalanche
 )
 
 configure() { # build-dir sanitizers

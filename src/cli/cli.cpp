@@ -125,13 +125,11 @@ const QCommandLineOption noChainOption(QStringLiteral("no-chain"),
 const QCommandLineOption forceOption({QStringLiteral("f"), QStringLiteral("force")},
                                      QStringLiteral("Replace existing output files."));
 
-int loadKey(Command &command, LoadedKey &loaded)
+int readKey(Command &command, LoadedKey &loaded)
 {
     QCommandLineParser &parser = command.parser();
     if (!parser.isSet(keyOption))
         return command.usageError(QStringLiteral("a key file is needed (-k KEYFILE)"));
-    if (parser.isSet(chainOption) && parser.isSet(noChainOption))
-        return command.usageError(QStringLiteral("--chain and --no-chain exclude each other"));
     const QString path = parser.value(keyOption);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -148,8 +146,25 @@ int loadKey(Command &command, LoadedKey &loaded)
         complain(path + QStringLiteral(": ") + compiled.error);
         return Failure;
     }
+    loaded.file = key.key;
     loaded.compiled = compiled.key;
-    loaded.chaining = parser.isSet(chainOption) ? true : parser.isSet(noChainOption) ? false : key.key.chaining;
+    loaded.chaining = key.key.chaining;
+    return -1;
+}
+
+int loadKey(Command &command, LoadedKey &loaded)
+{
+    QCommandLineParser &parser = command.parser();
+    if (!parser.isSet(keyOption))
+        return command.usageError(QStringLiteral("a key file is needed (-k KEYFILE)"));
+    if (parser.isSet(chainOption) && parser.isSet(noChainOption))
+        return command.usageError(QStringLiteral("--chain and --no-chain exclude each other"));
+    if (const int status = readKey(command, loaded); status >= 0)
+        return status;
+    if (parser.isSet(chainOption))
+        loaded.chaining = true;
+    else if (parser.isSet(noChainOption))
+        loaded.chaining = false;
     return -1;
 }
 

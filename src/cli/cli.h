@@ -4,6 +4,7 @@
 // standard output, the parser of one command, and loading the key named by -k.
 
 #include "cipher/compiledkey.h"
+#include "config/keyfile.h"
 #include "files/filejob.h"
 
 #include <QByteArray>
@@ -65,6 +66,7 @@ extern const QCommandLineOption forceOption;
 
 struct LoadedKey
 {
+    keyfile::KeyFile file;
     std::shared_ptr<const CompiledKey> compiled;
     bool chaining = false;
 };
@@ -72,6 +74,8 @@ struct LoadedKey
 // Reads and compiles the key named by -k and settles chaining (--chain, --no-chain, else the key file's
 // switch); returns an exit status when that fails, -1 otherwise.
 int loadKey(Command &command, LoadedKey &loaded);
+// The same for a command without the chaining options: `chaining` is the key file's switch.
+int readKey(Command &command, LoadedKey &loaded);
 
 // Whether the command may replace existing files (-f).
 files::ExistingOutput existingOutput(Command &command);

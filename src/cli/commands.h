@@ -13,5 +13,6 @@ int textEncrypt(const QStringList &arguments);
 int textDecrypt(const QStringList &arguments);
 int criteria(const QStringList &arguments);
 int poly(const QStringList &arguments);
+int avalancheAnalysis(const QStringList &arguments);
 
 } // namespace tireon::cli

@@ -1,12 +1,15 @@
-// tireon-cli: key generation, the file jobs, the text workbench, both criteria and the polynomial
-// calculator from the command line. Exit status 0 on success, 1 when a job fails, 2 on bad usage;
-// messages go to standard error.
+// tireon-cli: key generation, the file jobs, the text workbench, both criteria, the polynomial
+// calculator and the avalanche analysis of a key from the command line. Exit status 0 on success, 1 when a job fails, 2
+// on bad usage; messages go to standard error.
 #include "cli/cli.h"
 #include "cli/commands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -21,7 +24,21 @@ const std::pair<const char *, int (*)(const QStringList &)> kCommands[] = {
     {"text-decrypt", tireon::cli::textDecrypt},
     {"criteria", tireon::cli::criteria},
     {"poly", tireon::cli::poly},
+    {"avalanche", tireon::cli::avalancheAnalysis},
 };
+
+// Commands whose pictures carry text need the font machinery of a QGuiApplication; it runs on the
+// offscreen platform, since the program never opens a window.
+const char *const kDrawingCommands[] = {"avalanche"};
+
+// Qt's note that it picked a runtime folder itself is no news to a user of a command-line program.
+QtMessageHandler defaultMessageHandler = nullptr;
+void quietRuntimeFolderNote(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    defaultMessageHandler(type, context, message);
+}
 
 QString overview()
 {
@@ -33,7 +50,9 @@ QString overview()
                           "  text-encrypt -k KEY [--binary] [TEXT | -]\n"
                           "  text-decrypt -k KEY [--binary] [DIGITS | -]\n"
                           "  criteria [--bits] [--png FILE] [-f] [--json] INPUT\n"
-                          "  poly inverse MODULUS SOURCE | test POLY | search DEGREE [ATTEMPTS] [COUNT]\n\n"
+                          "  poly inverse MODULUS SOURCE | test POLY | search DEGREE [ATTEMPTS] [COUNT]\n"
+                          "  avalanche -k KEY [--samples N] [--key-samples M] [--blocks FILE] [--seed S] [--json] "
+                          "[--png FILE] [--rounds-png FILE] [-f]\n\n"
                           "Existing files are never replaced without -f. \"-\" names standard output after -o,\n"
                           "and standard input as TEXT, DIGITS or INPUT.\n"
                           "tireon-cli COMMAND --help describes each command.\n");
@@ -60,6 +79,16 @@ int run(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    bool drawing = false;
+    for (const char *name : kDrawingCommands)
+        drawing = drawing || (argc > 1 && std::strcmp(argv[1], name) == 0);
+    std::unique_ptr<QCoreApplication> app;
+    if (drawing) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        defaultMessageHandler = qInstallMessageHandler(quietRuntimeFolderNote);
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     return tireon::cli::closeStandardOutput(run(tireon::cli::decodeArguments(argc, argv)));
 }

@@ -14,6 +14,10 @@ using RandomSource = std::function<std::uint64_t()>;
 // QRandomGenerator64::system(), safe to call from any thread.
 const RandomSource &systemRandom();
 
+// The same draws every time for the same seed (a 64-bit Mersenne twister), for runs that must be repeated.
+// Copies share one engine.
+RandomSource seededRandom(std::uint64_t seed);
+
 // A choice below m (m > 0) from one draw.
 inline int drawBelow(const RandomSource &random, int m)
 {

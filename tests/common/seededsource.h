@@ -23,8 +23,7 @@ inline int iterations(int byDefault)
 
 inline RandomSource seeded(std::uint64_t seed)
 {
-    auto engine = std::make_shared<std::mt19937_64>(seed);
-    return [engine] { return (*engine)(); };
+    return seededRandom(seed);
 }
 
 // Hands out the scripted draws first, then continues with a seeded engine.

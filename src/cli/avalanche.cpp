@@ -1,0 +1,257 @@
+// avalanche: how a key's block transform spreads a change, from the input bits and from the key's bits.
+#include "cipher/avalanche.h"
+#include "cli/avalanchepictures.h"
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "config/temporarykey.h"
+#include "config/wholekey.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tireon::cli {
+
+namespace {
+
+constexpr int kDefaultSamples = 1000;
+constexpr int kDefaultKeySamples = 100;
+constexpr int kMaxSamples = 100000;
+
+QJsonArray numbers(const std::vector<double> &values)
+{
+    QJsonArray array;
+    for (const double value : values)
+        array.append(value);
+    return array;
+}
+
+QJsonObject json(const avalanche::Report &report)
+{
+    QJsonArray flips;
+    for (const auto &row : report.flips) {
+        QJsonArray entries;
+        for (const std::uint32_t count : row)
+            entries.append(static_cast<qint64>(count));
+        flips.append(entries);
+    }
+    return QJsonObject{
+        {QStringLiteral("rounds"), report.rounds},
+        {QStringLiteral("samples"), report.samples},
+        {QStringLiteral("flips"), flips},
+        {QStringLiteral("per_input_bit"),
+         numbers(std::vector<double>(report.perInputBit.begin(), report.perInputBit.end()))},
+        {QStringLiteral("mean_flipped"), report.meanFlipped},
+        {QStringLiteral("sac_max_deviation"), report.sacMaxDeviation},
+        {QStringLiteral("per_round"), numbers(report.perRound)},
+        {QStringLiteral("key_samples"), report.keySamples},
+        {QStringLiteral("key_flips"), numbers(report.keyFlips)},
+    };
+}
+
+QString plainText(const avalanche::Report &report)
+{
+    QString text;
+    QTextStream out(&text);
+    const int weakest = report.weakestInputBit();
+    out << "Rounds: " << report.rounds << '\n'
+        << "Samples: " << report.samples << '\n'
+        << "Output bits flipped per input bit: " << QString::number(report.meanFlipped, 'f', 2) << " (ideal 120)\n"
+        << "Weakest input bit: " << weakest << " ("
+        << QString::number(report.perInputBit[static_cast<std::size_t>(weakest)], 'f', 2) << ")\n"
+        << "Largest deviation from 0.5: " << QString::number(report.sacMaxDeviation, 'f', 4) << " (input bit "
+        << report.sacWorstInput << ", output bit " << report.sacWorstOutput << ")\n"
+        << "After the first r rounds:\n";
+    for (std::size_t r = 0; r < report.perRound.size(); ++r)
+        out << qSetFieldWidth(5) << r + 1 << qSetFieldWidth(0) << "  " << QString::number(report.perRound[r], 'f', 2)
+            << '\n';
+    out << "Key samples: " << report.keySamples << '\n';
+    if (report.keyFlips.empty()) {
+        out << "Key sensitivity: not measured\n";
+    } else {
+        const int bit = report.weakestKeyBit();
+        out << "Key sensitivity: smallest " << QString::number(report.keyFlips[static_cast<std::size_t>(bit)], 'f', 2)
+            << " (key bit " << bit << " of " << report.keyFlips.size() << "), mean "
+            << QString::number(report.meanKeyFlips(), 'f', 2) << '\n';
+    }
+    out.flush();
+    return text;
+}
+
+// A count option within low..high; `value` keeps its default when the option is not given.
+bool countOption(Command &command, const QCommandLineOption &option, int low, int high, int &value)
+{
+    if (!command.parser().isSet(option))
+        return true;
+    bool number = false;
+    value = command.parser().value(option).toInt(&number);
+    return number && value >= low && value <= high;
+}
+
+// The output rule refuses an existing file without -f only when it comes to write; asking first spares
+// an analysis whose result could not be kept.
+bool outputAllowed(const QString &path, files::ExistingOutput existing)
+{
+    if (path == QLatin1String("-"))
+        return true;
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        complain(outputRefusal(files::JobStatus::OutputIsDirectory, path));
+        return false;
+    }
+    if (existing == files::ExistingOutput::Refuse && info.isFile()) {
+        complain(outputRefusal(files::JobStatus::OutputExists, path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int avalancheAnalysis(const QStringList &arguments)
+{
+    Command command(QStringLiteral("avalanche"),
+                    QStringLiteral("How the key's block transform (one block, no chaining) spreads a flipped bit.\n"
+                                   "A picture written to standard output replaces the report there."));
+    QCommandLineParser &parser = command.parser();
+    const QCommandLineOption samples(QStringLiteral("samples"),
+                                     QStringLiteral("Random sample blocks, 1 to 100000 (default 1000)."),
+                                     QStringLiteral("N"));
+    const QCommandLineOption keySamples(
+        QStringLiteral("key-samples"),
+        QStringLiteral("Samples for the key sensitivity, 0 to N (default 100, at most N)."), QStringLiteral("M"));
+    const QCommandLineOption blocks(QStringLiteral("blocks"),
+                                    QStringLiteral("The samples from FILE, one line of 240 digits each (- for "
+                                                   "standard input)."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+                                  QStringLiteral("Draw the samples reproducibly from seed S instead of the "
+                                                 "system's secure generator."),
+                                  QStringLiteral("S"));
+    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print the figures as JSON."));
+    const QCommandLineOption png(QStringLiteral("png"), QStringLiteral("Draw the avalanche matrix into FILE."),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption roundsPng(QStringLiteral("rounds-png"), QStringLiteral("Draw the rounds curve into FILE."),
+                                       QStringLiteral("FILE"));
+    parser.addOptions({keyOption, samples, keySamples, blocks, seed, jsonOption, png, roundsPng, forceOption});
+    if (const int status = command.parse(arguments); status >= 0)
+        return status;
+    if (!parser.positionalArguments().isEmpty())
+        return command.usageError(QStringLiteral("unexpected argument ") + parser.positionalArguments().first());
+    if (parser.isSet(blocks) && (parser.isSet(samples) || parser.isSet(seed)))
+        return command.usageError(QStringLiteral("--blocks gives the samples; --samples and --seed do not go with it"));
+    int sampleCount = kDefaultSamples;
+    if (!countOption(command, samples, 1, kMaxSamples, sampleCount))
+        return command.usageError(QStringLiteral("--samples takes 1 to %1").arg(kMaxSamples));
+    int keySampleCount = kDefaultKeySamples;
+    if (!countOption(command, keySamples, 0, kMaxSamples, keySampleCount))
+        return command.usageError(QStringLiteral("--key-samples takes 0 to the number of samples"));
+    if (!parser.isSet(blocks)) {
+        if (parser.isSet(keySamples) && keySampleCount > sampleCount)
+            return command.usageError(
+                QStringLiteral("--key-samples takes 0 to the number of samples (%1)").arg(sampleCount));
+        keySampleCount = std::min(keySampleCount, sampleCount);
+    }
+    quint64 seedValue = 0;
+    if (parser.isSet(seed)) {
+        bool number = false;
+        seedValue = parser.value(seed).toULongLong(&number);
+        if (!number)
+            return command.usageError(QStringLiteral("--seed takes a number from 0 to 18446744073709551615"));
+    }
+    const QString pngPath = parser.value(png), roundsPngPath = parser.value(roundsPng);
+    if (parser.isSet(png) && parser.isSet(roundsPng) && pngPath == roundsPngPath)
+        return command.usageError(QStringLiteral("--png and --rounds-png name the same file"));
+
+    LoadedKey key;
+    if (const int status = readKey(command, key); status >= 0)
+        return status;
+
+    avalanche::Input input;
+    if (parser.isSet(blocks)) {
+        const QString path = parser.value(blocks);
+        QByteArray text;
+        if (path == QLatin1String("-")) {
+            text = readStandardInput();
+        } else {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                complain(path + QStringLiteral(": ") + file.errorString());
+                return Failure;
+            }
+            text = file.readAll();
+        }
+        avalanche::BlocksResult read = avalanche::blocksFromText(text);
+        if (!read.ok()) {
+            complain(path + QStringLiteral(": ") + read.error);
+            return Failure;
+        }
+        if (read.blocks.size() > static_cast<std::size_t>(kMaxSamples)) {
+            complain(path + QStringLiteral(": more than %1 blocks").arg(kMaxSamples));
+            return Failure;
+        }
+        input.samples = std::move(read.blocks);
+        const int count = static_cast<int>(input.samples.size());
+        if (parser.isSet(keySamples) && keySampleCount > count)
+            return command.usageError(
+                QStringLiteral("--key-samples takes 0 to the number of samples (%1 in %2)").arg(count).arg(path));
+        keySampleCount = std::min(keySampleCount, count);
+    } else if (parser.isSet(seed)) {
+        input.samples = avalanche::randomBlocks(sampleCount, seededRandom(seedValue));
+    } else {
+        input.samples = avalanche::randomBlocks(sampleCount, systemRandom());
+    }
+
+    const files::ExistingOutput existing = existingOutput(command);
+    if ((parser.isSet(png) && !outputAllowed(pngPath, existing)) ||
+        (parser.isSet(roundsPng) && !outputAllowed(roundsPngPath, existing)))
+        return Failure;
+
+    input.key = config::snapshotOf(key.file);
+    input.keyBits = config::keyBitsFromText(key.file.temporaryKey);
+    input.keySamples = keySampleCount;
+    const bool showProgress = stderrIsTerminal();
+    if (showProgress)
+        input.progress = [](int percent) {
+            QTextStream(stderr) << '\r' << "avalanche: " << percent << '%' << Qt::flush;
+        };
+    const avalanche::Result result = avalanche::analyse(input);
+    if (showProgress)
+        QTextStream(stderr) << "\r\x1b[K" << Qt::flush;
+    if (!result.ok()) {
+        complain(parser.value(keyOption) + QStringLiteral(": ") + result.error);
+        return Failure;
+    }
+    const avalanche::Report &report = result.report;
+
+    // Both pictures are drawn before either is written, so a failure leaves no file behind.
+    QByteArray matrixBytes, curveBytes;
+    if (parser.isSet(png) && (matrixBytes = pngBytes(avalancheMatrixImage(report))).isEmpty()) {
+        complain(pngPath + QStringLiteral(": no picture written"));
+        return Failure;
+    }
+    if (parser.isSet(roundsPng) && (curveBytes = pngBytes(roundsCurveImage(report))).isEmpty()) {
+        complain(roundsPngPath + QStringLiteral(": no picture written"));
+        return Failure;
+    }
+    if (parser.isSet(png) && !writeOutputFile(pngPath, matrixBytes, existing))
+        return Failure;
+    if (parser.isSet(roundsPng) && !writeOutputFile(roundsPngPath, curveBytes, existing))
+        return Failure;
+    if (pngPath == QLatin1String("-") || roundsPngPath == QLatin1String("-"))
+        return Success;
+
+    if (parser.isSet(jsonOption))
+        printOut(QJsonDocument(json(report)).toJson(QJsonDocument::Compact) + '\n');
+    else
+        printOut(plainText(report));
+    return Success;
+}
+
+} // namespace tireon::cli
