@@ -56,8 +56,9 @@ public:
     // as Portable.
     static std::vector<Kernels> availableKernels();
 
-    // Blocks per batch: the segment values of a batch and the chain products fit the first-level cache.
-    static constexpr std::size_t kBatchBlocks = 128;
+    // Blocks per batch, by measurement (64: 0.6x, 128: 0.8x the speed of 256, 512 no faster): the blocks,
+    // one segment of each and the chain products of a batch stay within the first-level cache.
+    static constexpr std::size_t kBatchBlocks = 256;
     // Fewer blocks than this go one at a time: the chains' own inversions would cost more than they save.
     static constexpr std::size_t kMinBatchBlocks = 8;
 
