@@ -3,6 +3,9 @@
 //               at start);
 //   Generated21: 21 rounds with segment counts drawn like the default whole-key generation.
 // Both sides encrypt the same pool of 4096 random blocks, one block per iteration, without chaining.
+// The Batch benchmarks decrypt the whole pool per iteration through the batches, on every kernel level
+// this processor runs (items are blocks, so items/s is blocks per second beside NTL's); BatchKinds
+// splits the 21-round key's time between its short (table), middle (one word) and long segments.
 // The Bytes benchmarks run the file jobs' path, 100080-byte chunks, with and without chaining.
 
 #include "cipher/bitconv.h"
@@ -163,6 +166,60 @@ void BM_Tireon(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// range(0): key, range(1): index into CompiledKey::availableKernels().
+void BM_Batch(benchmark::State &state)
+{
+    const auto levels = CompiledKey::availableKernels();
+    const auto index = static_cast<std::size_t>(state.range(1));
+    if (index >= levels.size()) {
+        state.SkipWithError("level not available");
+        return;
+    }
+    const auto key = CompiledKey::compile(snapshotFor(static_cast<int>(state.range(0))), levels[index]).key;
+    state.SetLabel(batchinverse::levelName(key->batchLevel()));
+    std::vector<Block> pool = blockPool();
+    for (auto _ : state) {
+        key->decryptBlocks(pool.data(), pool.size(), nullptr);
+        benchmark::DoNotOptimize(pool.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPool));
+}
+
+// The 21-round key with only the segments of one kind kept (range(0): 1 short, up to 12 bits; 2 middle,
+// 13 to 63; 3 long, 64 and more; 0 all; 4 none, which leaves the round keys and the batch handling), the
+// others turned into 1-bit segments that leave their bits alone. range(1): 0 one block at a time,
+// 1 batched.
+void BM_BatchKinds(benchmark::State &state)
+{
+    KeySnapshot snapshot = snapshotFor(1);
+    const int kind = static_cast<int>(state.range(0));
+    if (kind != 0) {
+        for (auto &round : snapshot.rounds) {
+            std::vector<KeySnapshot::Segment> kept;
+            for (const auto &s : round.segments) {
+                const int k = s.length <= 12 ? 1 : s.length <= 63 ? 2 : 3;
+                if (k == kind || s.length == 1)
+                    kept.push_back(s);
+                else
+                    kept.insert(kept.end(), static_cast<std::size_t>(s.length), {1, {0}});
+            }
+            round.segments = kept;
+        }
+    }
+    const auto key = CompiledKey::compile(snapshot).key;
+    std::vector<Block> pool = blockPool();
+    const bool batched = state.range(1) != 0;
+    for (auto _ : state) {
+        if (batched)
+            key->decryptBlocks(pool.data(), pool.size(), nullptr);
+        else
+            for (Block &b : pool)
+                key->decryptBlock(b, nullptr);
+        benchmark::DoNotOptimize(pool.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPool));
+}
+
 // The bool form that the window's shivrovanie hands over.
 void BM_TireonBits(benchmark::State &state)
 {
@@ -238,6 +295,11 @@ void keys(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_Ntl)->Apply(keys);
 BENCHMARK(BM_Tireon)->Apply(keys);
 BENCHMARK(BM_TireonBits)->Apply(keys);
+BENCHMARK(BM_Batch)->ArgNames({"key", "level"})->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchKinds)
+    ->ArgNames({"kind", "batched"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextMessage)->Apply(keys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Compile)->Apply(keys)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bytes)->ArgNames({"key", "mode"})->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);

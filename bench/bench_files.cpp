@@ -207,6 +207,12 @@ void registerAll()
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }
+    for (const Job job : jobs) {
+        benchmark::RegisterBenchmark((std::string("rounds21_key_memory/") + jobName(job)).c_str(),
+                                     [job](benchmark::State &s) { runInMemory(s, roundsCodec(), job); })
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 
 } // namespace

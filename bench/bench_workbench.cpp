@@ -6,7 +6,6 @@
 #include "criteria/testpage.h"
 #include "ui_mainwindow.h"
 
-
 #include <benchmark/benchmark.h>
 
 struct MainWindowProbe
@@ -43,5 +42,29 @@ void BM_KeystrokeLongestText21Rounds(benchmark::State &state)
         state.SkipWithError("the key did not encrypt");
 }
 BENCHMARK(BM_KeystrokeLongestText21Rounds)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The decryption of that text's ciphertext in the decryption mode, from the click on "Расшифровать" to
+// the text shown: the blocks go through the rounds in batches.
+void BM_DecryptLongestText21Rounds(benchmark::State &state)
+{
+    MainWindow window;
+    Ui_MainWindow &ui = MainWindowProbe::ui(window);
+    ui.spinBox->setValue(21);
+    MainWindowProbe::generateWholeKey(window);
+    if (!ui.checkBox_7->isChecked())
+        ui.checkBox_7->click();
+    const QString prose = tireon::criteria::explanationText();
+    const QString text = (prose + prose).left(1529);
+    ui.plainTextEdit->setPlainText(text);
+    const QString ciphertext = ui.plainTextEdit_6->toPlainText();
+    ui.radioButton_2->click();
+    for (auto _ : state) {
+        ui.plainTextEdit_6->setPlainText(ciphertext);
+        benchmark::DoNotOptimize(ui.plainTextEdit->toPlainText());
+    }
+    if (ui.plainTextEdit->toPlainText() != text)
+        state.SkipWithError("the ciphertext did not decrypt");
+}
+BENCHMARK(BM_DecryptLongestText21Rounds)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace

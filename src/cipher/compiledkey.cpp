@@ -66,7 +66,52 @@ QString validate(const KeySnapshot &snapshot)
     return QString();
 }
 
+
+batchinverse::Level batchLevelFor(CompiledKey::Kernels kernels)
+{
+    using Level = batchinverse::Level;
+    Level level = Level::Portable;
+    switch (kernels) {
+    case CompiledKey::Kernels::Best:
+        return batchinverse::bestLevel();
+    case CompiledKey::Kernels::Portable:
+        return Level::Portable;
+    case CompiledKey::Kernels::Pclmul:
+        level = Level::Pclmul;
+        break;
+    case CompiledKey::Kernels::Avx2:
+        level = Level::Avx2;
+        break;
+    case CompiledKey::Kernels::Avx512:
+        level = Level::Avx512;
+        break;
+    }
+    return batchinverse::available(level) ? level : Level::Portable;
+}
+
 } // namespace
+
+std::vector<CompiledKey::Kernels> CompiledKey::availableKernels()
+{
+    std::vector<Kernels> kernels;
+    for (batchinverse::Level level : batchinverse::availableLevels()) {
+        switch (level) {
+        case batchinverse::Level::Avx512:
+            kernels.push_back(Kernels::Avx512);
+            break;
+        case batchinverse::Level::Avx2:
+            kernels.push_back(Kernels::Avx2);
+            break;
+        case batchinverse::Level::Pclmul:
+            kernels.push_back(Kernels::Pclmul);
+            break;
+        case batchinverse::Level::Portable:
+            kernels.push_back(Kernels::Portable);
+            break;
+        }
+    }
+    return kernels;
+}
 
 std::vector<std::uint8_t> polynomialFromText(QStringView text)
 {
@@ -83,7 +128,9 @@ CompileResult CompiledKey::compile(const KeySnapshot &snapshot, Kernels kernels)
         return {nullptr, error};
 
     std::shared_ptr<CompiledKey> key(new CompiledKey);
-    key->fastKernels_ = kernels == Kernels::Best && segmentinverse::fastRoutinesAvailable();
+    key->batchLevel_ = batchLevelFor(kernels);
+    key->batchRoutine_ = batchinverse::routine(key->batchLevel_);
+    key->fastKernels_ = key->batchLevel_ != batchinverse::Level::Portable && segmentinverse::fastRoutinesAvailable();
     key->routines_ = key->fastKernels_ ? segmentinverse::fastRoutines() : segmentinverse::portableRoutines();
 
     std::map<std::pair<int, std::uint64_t>, std::uint32_t> sharedTables;
@@ -100,9 +147,15 @@ CompileResult CompiledKey::compile(const KeySnapshot &snapshot, Kernels kernels)
                     round.flips.w[shift >> 6] |= std::uint64_t{1} << (shift & 63);
                 continue;
             }
-            Segment segment{shift, s.length, 0, {}};
+            Segment segment{shift, s.length, 0, {}, false, {}};
             packPolynomial(s.polynomial, segment.modulus);
             Kind kind = s.length <= kTableMaxLength ? Kind::Table : s.length <= 63 ? Kind::Word : Kind::Wide;
+            // validate() let only irreducible moduli through: for them the inverse is unique, and so the
+            // batch's result that of extended Euclid.
+            if (kind != Kind::Table) {
+                segment.batched = true;
+                segment.batch = batchinverse::prepare(segment.modulus);
+            }
             if (kind == Kind::Table) {
                 const auto tableKey = std::make_pair(s.length, segment.modulus[0]);
                 auto found = sharedTables.find(tableKey);

@@ -10,9 +10,17 @@
 // started from in it. So the register always follows the ciphertext, and a message split over several
 // calls chains exactly like one call.
 //
+// Blocks that do not depend on each other (every block of a decryption, every block of an encryption
+// without chaining) go through the rounds in batches: for each round and segment the segment of every
+// block of the batch is inverted together (batchinverse.h), which costs one inversion and a few
+// multiplications per block instead of one inversion per block. Segments short enough for a table keep
+// the table, and a segment whose polynomial is not irreducible is inverted one block at a time, as the
+// single-block calls always do; both ways give the same bits.
+//
 // A CompiledKey is immutable once built: every operation is const, allocates nothing and may run on any
 // number of threads at once. Blocks use the word layout of block.h.
 
+#include "cipher/batchinverse.h"
 #include "cipher/block.h"
 #include "cipher/keysnapshot.h"
 #include "cipher/segmentinverse.h"
@@ -39,8 +47,20 @@ public:
     enum class Kernels
     {
         Best,     // the fastest for this processor
-        Portable, // plain C++ only (tests compare both)
+        Portable, // plain C++ only (tests compare every level)
+        Pclmul,   // the fast single inversions; batches with PCLMULQDQ on one value at a time
+        Avx2,     // batches with VPCLMULQDQ on 256-bit registers
+        Avx512,   // batches with VPCLMULQDQ on 512-bit registers
     };
+    // Every level this processor runs, the fastest first and Portable last. A level it lacks is compiled
+    // as Portable.
+    static std::vector<Kernels> availableKernels();
+
+    // Blocks per batch, by measurement (64: 0.6x, 128: 0.8x the speed of 256, 512 no faster): the blocks,
+    // one segment of each and the chain products of a batch stay within the first-level cache.
+    static constexpr std::size_t kBatchBlocks = 256;
+    // Fewer blocks than this go one at a time: the chains' own inversions would cost more than they save.
+    static constexpr std::size_t kMinBatchBlocks = 8;
 
     // Refuses, with a message from messages.h: a key without rounds, a segment length below 1, a round
     // whose lengths do not add up to 240, a 1-bit segment without coefficients, and a longer segment whose
@@ -52,8 +72,10 @@ public:
 
     int roundCount() const { return static_cast<int>(rounds_.size()); }
     bool usesFastKernels() const { return fastKernels_; }
+    batchinverse::Level batchLevel() const { return batchLevel_; }
 
-    // chain: the chaining register, or nullptr for no chaining.
+    // chain: the chaining register, or nullptr for no chaining. The single-block calls invert every
+    // segment on its own; the calls on several blocks batch them (encryption only without chaining).
     void encryptBlock(Block &block, Block *chain) const;
     void decryptBlock(Block &block, Block *chain) const;
     void encryptBlocks(Block *blocks, std::size_t count, Block *chain) const;
@@ -76,8 +98,8 @@ public:
     void substitute(int round, Block &block) const;
 
 private:
-    using BlockStep = void (CompiledKey::*)(Block &, Block *) const;
-    void transformBits(bool *data, int size, BlockBits *chain, BlockStep step) const;
+    template <class Load, class Store>
+    void transformInBatches(std::size_t count, Block *chain, bool decrypt, Load load, Store store) const;
 
     enum class Kind : std::uint8_t
     {
@@ -92,6 +114,8 @@ private:
         int length;          // 2..240
         std::uint32_t table; // Table: offset of the 2^length entries in tables_
         std::uint64_t modulus[4];
+        bool batched; // Word and Wide: the modulus is irreducible, so batches invert the segment together
+        batchinverse::Modulus batch;
     };
 
     // A round's segments grouped by kind (they are disjoint, so their order does not matter).
@@ -103,13 +127,21 @@ private:
         std::uint32_t tableSegments, wordSegments, wideSegments;
     };
 
+    struct BatchScratch;
+
     CompiledKey() = default;
     void substituteRound(const Round &round, Block &block) const;
+    // n (kMinBatchBlocks..kBatchBlocks) independent blocks through all rounds, without chaining.
+    void substituteBatch(const Round &round, Block *blocks, std::size_t n, BatchScratch &scratch) const;
+    void encryptBatch(Block *blocks, std::size_t n, BatchScratch &scratch) const;
+    void decryptBatch(Block *blocks, std::size_t n, BatchScratch &scratch) const;
 
     std::vector<Round> rounds_;
     std::vector<Segment> segments_;
     std::vector<std::uint16_t> tables_;
     segmentinverse::Routines routines_{};
+    batchinverse::Routine batchRoutine_ = nullptr;
+    batchinverse::Level batchLevel_ = batchinverse::Level::Portable;
     bool fastKernels_ = false;
 };
 

@@ -134,6 +134,28 @@ void IdentityCodec::encrypt(std::uint8_t *blocks, std::size_t count, tireon::fil
         std::copy_n(blocks + 30 * (count - 1), 30, chain->begin());
 }
 
+void OneAtATimeCodec::encrypt(std::uint8_t *blocks, std::size_t count, tireon::files::ByteBlock *chain) const
+{
+    tireon::Block reg = chain ? tireon::blockFromBytes(chain->data()) : tireon::Block{};
+    for (std::size_t i = 0; i < count; ++i) {
+        tireon::Block block = tireon::blockFromBytes(blocks + 30 * i);
+        key_->encryptBlock(block, chain ? &reg : nullptr);
+        tireon::blockToBytes(block, blocks + 30 * i);
+    }
+    if (chain)
+        tireon::blockToBytes(reg, chain->data());
+}
+
+void OneAtATimeCodec::decrypt(std::uint8_t *blocks, std::size_t count, const tireon::files::ByteBlock *previous) const
+{
+    tireon::Block reg = previous ? tireon::blockFromBytes(previous->data()) : tireon::Block{};
+    for (std::size_t i = 0; i < count; ++i) {
+        tireon::Block block = tireon::blockFromBytes(blocks + 30 * i);
+        key_->decryptBlock(block, previous ? &reg : nullptr);
+        tireon::blockToBytes(block, blocks + 30 * i);
+    }
+}
+
 QByteArray randomBytes(qint64 size, std::uint64_t seed)
 {
     std::mt19937_64 engine(seed);

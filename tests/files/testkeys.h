@@ -36,6 +36,19 @@ public:
     void decrypt(std::uint8_t *, std::size_t, const tireon::files::ByteBlock *) const override {}
 };
 
+// The key's single-block calls, one block after another: the path every block took before blocks were
+// batched, to compare the batched codec with.
+class OneAtATimeCodec : public tireon::files::BlockCodec
+{
+public:
+    explicit OneAtATimeCodec(std::shared_ptr<const tireon::CompiledKey> key) : key_(std::move(key)) {}
+    void encrypt(std::uint8_t *blocks, std::size_t count, tireon::files::ByteBlock *chain) const override;
+    void decrypt(std::uint8_t *blocks, std::size_t count, const tireon::files::ByteBlock *previous) const override;
+
+private:
+    std::shared_ptr<const tireon::CompiledKey> key_;
+};
+
 QByteArray randomBytes(qint64 size, std::uint64_t seed);
 
 } // namespace testkeys

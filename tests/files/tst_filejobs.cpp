@@ -34,6 +34,8 @@ private slots:
     void twoThreadsGiveTheSameBytes_data();
     void twoThreadsGiveTheSameBytes();
     void progressGrowsByWholePercents();
+    void batchedAndOneAtATimeAgree_data();
+    void batchedAndOneAtATimeAgree();
 
 private:
     // Encrypts dir/name, checks the output's size and the folder, decrypts it back and compares.
@@ -337,6 +339,48 @@ void TestFileJobs::progressGrowsByWholePercents()
     QVERIFY(writeFile(path, content.left(20)));
     QCOMPARE(encryptFile(path, s).status, JobStatus::Done);
     QVERIFY(sent.isEmpty());
+}
+
+void TestFileJobs::batchedAndOneAtATimeAgree_data()
+{
+    QTest::addColumn<int>("rounds");
+    QTest::addColumn<bool>("chaining");
+    QTest::newRow("start-up key, chaining on") << 0 << true;
+    QTest::newRow("start-up key, chaining off") << 0 << false;
+    QTest::newRow("21 rounds, chaining on") << 21 << true;
+    QTest::newRow("21 rounds, chaining off") << 21 << false;
+}
+
+// A file encrypted one block at a time decrypts through the batches and the other way round, on two
+// threads, with chunks that leave odd tails of a batch; with the same filler bits both encryptions give
+// the same file.
+void TestFileJobs::batchedAndOneAtATimeAgree()
+{
+    QFETCH(int, rounds);
+    QFETCH(bool, chaining);
+    const auto key = rounds == 0 ? testkeys::startupKey(8) : testkeys::defaultGenerationKey(rounds, 9);
+    const auto batched = codecFor(key);
+    const auto oneAtATime = std::make_shared<testkeys::OneAtATimeCodec>(key);
+    const QByteArray content = testkeys::randomBytes(30 * 700 + 11, 13);
+    const QString folder = dir_.path() + QStringLiteral("/agree");
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QDir().mkpath(folder));
+    const QString plainPath = folder + QStringLiteral("/data.bin");
+    const QString encrypted = encryptedPath(plainPath);
+
+    QByteArray cipherTexts[2];
+    for (int from = 0; from < 2; ++from) {
+        JobSettings encrypting = settings(from == 0 ? oneAtATime : batched, chaining, 30 * 301);
+        JobSettings decrypting = settings(from == 0 ? batched : oneAtATime, chaining, 30 * 301);
+        encrypting.random = tireon::testing::seeded(21);
+        QVERIFY(writeFile(plainPath, content));
+        QCOMPARE(encryptFile(plainPath, encrypting).status, JobStatus::Done);
+        cipherTexts[from] = readFile(encrypted);
+        QVERIFY(QFile::remove(plainPath));
+        QCOMPARE(decryptFile(encrypted, decrypting).status, JobStatus::Done);
+        QCOMPARE(readFile(plainPath), content);
+    }
+    QCOMPARE(cipherTexts[1], cipherTexts[0]);
 }
 
 QTEST_GUILESS_MAIN(TestFileJobs)

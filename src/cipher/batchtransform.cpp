@@ -1,0 +1,213 @@
+// The transform of CompiledKey on runs of blocks: independent blocks go through the rounds in batches,
+// every segment of a round inverted for the whole batch at once. Nothing here allocates: a batch's
+// working space lives on the caller's stack.
+
+#include "cipher/blockfields.h"
+#include "cipher/compiledkey.h"
+
+#include <algorithm>
+
+namespace tireon {
+
+using blockfields::extractField;
+using blockfields::extractWide;
+using blockfields::insertField;
+using blockfields::insertWide;
+using Word = std::uint64_t;
+
+namespace {
+
+constexpr std::size_t kValueRoom =
+    (CompiledKey::kBatchBlocks + batchinverse::kMaxChains - 1) / batchinverse::kMaxChains * batchinverse::kMaxChains;
+
+} // namespace
+
+struct CompiledKey::BatchScratch
+{
+    alignas(64) Word values[4 * kValueRoom];                                        // one segment of every block
+    alignas(64) Word chains[batchinverse::scratchWords(CompiledKey::kBatchBlocks)]; // the chain products
+};
+
+void CompiledKey::substituteBatch(const Round &round, Block *blocks, std::size_t n, BatchScratch &scratch) const
+{
+    for (std::size_t b = 0; b < n; ++b)
+        for (int i = 0; i < 4; ++i)
+            blocks[b].w[i] ^= round.flips.w[i];
+
+    const Segment *s = segments_.data() + round.firstSegment;
+    for (const Segment *end = s + round.tableSegments; s != end; ++s) {
+        const std::uint16_t *table = tables_.data() + s->table;
+        for (std::size_t b = 0; b < n; ++b)
+            insertField(blocks[b], s->shift, s->length, table[extractField(blocks[b], s->shift, s->length)]);
+    }
+    for (const Segment *end = s + round.wordSegments; s != end; ++s) {
+        if (!s->batched) {
+            for (std::size_t b = 0; b < n; ++b)
+                insertField(blocks[b], s->shift, s->length,
+                            routines_.word(extractField(blocks[b], s->shift, s->length), s->modulus[0]));
+            continue;
+        }
+        Word *values = scratch.values;
+        for (std::size_t b = 0; b < n; ++b)
+            values[b] = extractField(blocks[b], s->shift, s->length);
+        batchRoutine_(s->batch, values, n, scratch.chains, routines_);
+        for (std::size_t b = 0; b < n; ++b)
+            insertField(blocks[b], s->shift, s->length, values[b]);
+    }
+    for (const Segment *end = s + round.wideSegments; s != end; ++s) {
+        if (!s->batched) {
+            for (std::size_t b = 0; b < n; ++b) {
+                Word a[4], x[4];
+                extractWide(blocks[b], s->shift, s->length, a);
+                routines_.wide(a, s->modulus, x);
+                insertWide(blocks[b], s->shift, s->length, x);
+            }
+            continue;
+        }
+        const int words = s->batch.words;
+        Word *values = scratch.values;
+        for (std::size_t b = 0; b < n; ++b) {
+            Word a[4];
+            extractWide(blocks[b], s->shift, s->length, a);
+            std::copy(a, a + words, values + b * static_cast<std::size_t>(words));
+        }
+        batchRoutine_(s->batch, values, n, scratch.chains, routines_);
+        for (std::size_t b = 0; b < n; ++b) {
+            Word x[4] = {0, 0, 0, 0};
+            std::copy(values + b * static_cast<std::size_t>(words), values + (b + 1) * static_cast<std::size_t>(words),
+                      x);
+            insertWide(blocks[b], s->shift, s->length, x);
+        }
+    }
+}
+
+void CompiledKey::encryptBatch(Block *blocks, std::size_t n, BatchScratch &scratch) const
+{
+    for (const Round &round : rounds_) {
+        substituteBatch(round, blocks, n, scratch);
+        for (std::size_t b = 0; b < n; ++b)
+            addBlock(blocks[b], round.key);
+    }
+}
+
+void CompiledKey::decryptBatch(Block *blocks, std::size_t n, BatchScratch &scratch) const
+{
+    for (auto r = rounds_.rbegin(); r != rounds_.rend(); ++r) {
+        for (std::size_t b = 0; b < n; ++b)
+            subtractBlock(blocks[b], r->key);
+        substituteBatch(*r, blocks, n, scratch);
+    }
+}
+
+void CompiledKey::encryptBlocks(Block *blocks, std::size_t count, Block *chain) const
+{
+    // With chaining each block needs the ciphertext of the one before: strictly one after another.
+    if (chain || count < kMinBatchBlocks) {
+        for (std::size_t i = 0; i < count; ++i)
+            encryptBlock(blocks[i], chain);
+        return;
+    }
+    BatchScratch scratch;
+    for (std::size_t start = 0; start < count; start += kBatchBlocks) {
+        const std::size_t n = std::min(kBatchBlocks, count - start);
+        if (n < kMinBatchBlocks) {
+            for (std::size_t i = start; i < count; ++i)
+                encryptBlock(blocks[i], nullptr);
+        } else {
+            encryptBatch(blocks + start, n, scratch);
+        }
+    }
+}
+
+void CompiledKey::decryptBlocks(Block *blocks, std::size_t count, Block *chain) const
+{
+    if (count < kMinBatchBlocks) {
+        for (std::size_t i = 0; i < count; ++i)
+            decryptBlock(blocks[i], chain);
+        return;
+    }
+    BatchScratch scratch;
+    Block previous[kBatchBlocks]; // the ciphertext before each block of the batch
+    for (std::size_t start = 0; start < count; start += kBatchBlocks) {
+        const std::size_t n = std::min(kBatchBlocks, count - start);
+        Block *batch = blocks + start;
+        if (n < kMinBatchBlocks) {
+            for (std::size_t i = 0; i < n; ++i)
+                decryptBlock(batch[i], chain);
+            continue;
+        }
+        if (chain) {
+            previous[0] = *chain;
+            std::copy(batch, batch + n - 1, previous + 1);
+            *chain = batch[n - 1];
+        }
+        decryptBatch(batch, n, scratch);
+        if (chain)
+            for (std::size_t i = 0; i < n; ++i)
+                subtractBlock(batch[i], previous[i]);
+    }
+}
+
+// Blocks are converted into a batch buffer, transformed and converted back, batch by batch.
+template <class Load, class Store>
+void CompiledKey::transformInBatches(std::size_t count, Block *chain, bool decrypt, Load load, Store store) const
+{
+    Block buffer[kBatchBlocks];
+    for (std::size_t start = 0; start < count; start += kBatchBlocks) {
+        const std::size_t n = std::min(kBatchBlocks, count - start);
+        for (std::size_t i = 0; i < n; ++i)
+            buffer[i] = load(start + i);
+        if (decrypt)
+            decryptBlocks(buffer, n, chain);
+        else
+            encryptBlocks(buffer, n, chain);
+        for (std::size_t i = 0; i < n; ++i)
+            store(start + i, buffer[i]);
+    }
+}
+
+void CompiledKey::encryptBytes(std::uint8_t *data, std::size_t byteCount, Block *chain) const
+{
+    transformInBatches(
+        byteCount / kBlockBytes, chain, false, [data](std::size_t i) { return blockFromBytes(data + kBlockBytes * i); },
+        [data](std::size_t i, const Block &b) { blockToBytes(b, data + kBlockBytes * i); });
+}
+
+void CompiledKey::decryptBytes(std::uint8_t *data, std::size_t byteCount, Block *chain) const
+{
+    transformInBatches(
+        byteCount / kBlockBytes, chain, true, [data](std::size_t i) { return blockFromBytes(data + kBlockBytes * i); },
+        [data](std::size_t i, const Block &b) { blockToBytes(b, data + kBlockBytes * i); });
+}
+
+void CompiledKey::encryptBits(bool *data, int size, BlockBits *chain) const
+{
+    if (size < kBlockBits)
+        return;
+    Block reg;
+    if (chain)
+        reg = blockFromBits(*chain);
+    transformInBatches(
+        static_cast<std::size_t>(size / kBlockBits), chain ? &reg : nullptr, false,
+        [data](std::size_t i) { return blockFromBits(data + kBlockBits * i); },
+        [data](std::size_t i, const Block &b) { blockToBits(b, data + kBlockBits * i); });
+    if (chain)
+        blockToBits(reg, *chain);
+}
+
+void CompiledKey::decryptBits(bool *data, int size, BlockBits *chain) const
+{
+    if (size < kBlockBits)
+        return;
+    Block reg;
+    if (chain)
+        reg = blockFromBits(*chain);
+    transformInBatches(
+        static_cast<std::size_t>(size / kBlockBits), chain ? &reg : nullptr, true,
+        [data](std::size_t i) { return blockFromBits(data + kBlockBits * i); },
+        [data](std::size_t i, const Block &b) { blockToBits(b, data + kBlockBits * i); });
+    if (chain)
+        blockToBits(reg, *chain);
+}
+
+} // namespace tireon
