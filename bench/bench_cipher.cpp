@@ -11,7 +11,7 @@
 #include "cipher/bitconv.h"
 #include "cipher/compiledkey.h"
 #include "cipher/normalization.h"
-#include "cipher/randomkey.h"
+#include "randomkey.h"
 
 #include <NTL/GF2X.h>
 

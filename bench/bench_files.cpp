@@ -3,7 +3,7 @@
 // 21-round key (default 32: at its speed a 256 MiB file takes minutes per job).
 #include "files/chunkcipher.h"
 #include "files/filejob.h"
-#include "files/testkeys.h"
+#include "testkeys.h"
 
 #include <QDir>
 #include <QElapsedTimer>

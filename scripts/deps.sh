@@ -9,11 +9,8 @@ packages=(
   libntl-dev libgmp-dev libbenchmark-dev
   xvfb xauth x11-utils libx11-dev
   openssl ent
-<<<<<<< HEAD
-  "$@"
-=======
   fonts-dejavu-core
->>>>>>> issue18
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

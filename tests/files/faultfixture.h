@@ -1,19 +1,20 @@
 #pragma once
 
 // Pieces shared by the fault tests of the file jobs: folder snapshots, an in-memory check of an
-// encryption, and the worker in its own thread wired as the main window wires it.
+// encryption; the worker rig is in tests/common.
 
-#include "files/convertthread.h"
 #include "files/filejob.h"
 #include "jobfixture.h"
 #include "testkeys.h"
+#include "workerrig.h"
 
 #include <QBuffer>
 #include <QMap>
-#include <QSignalSpy>
-#include <QThread>
 
 namespace faultfixture {
+
+using tireon::testing::Starter;
+using tireon::testing::WorkerRig;
 
 // Every file of a folder with its bytes: equal snapshots mean the folder is exactly as it was.
 using Snapshot = QMap<QString, QByteArray>;
@@ -34,8 +35,9 @@ inline QByteArray decryptInMemory(const QByteArray &encrypted, const tireon::fil
     in.open(QIODevice::ReadOnly);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    const auto status =
-        tireon::files::decryptStream(in, encrypted.size(), [&out](const QString &) { return &out; }, s).status;
+    const auto status = tireon::files::decryptStream(
+                            in, encrypted.size(), [&out](const QString &) { return &out; }, s)
+                            .status;
     return status == tireon::files::JobStatus::Done ? out.data() : QByteArray("decryption failed");
 }
 
@@ -77,52 +79,5 @@ inline QString prepareFolder(const QString &dir, const QString &name, bool encry
         return QString();
     return encrypt ? plainPath : encrypted;
 }
-
-// Stands in for the main window on the test's thread: queued job signals out, the worker's answers in.
-class Starter : public QObject
-{
-    Q_OBJECT
-signals:
-    void file_shifr(QString path);
-    void file_rasshifr(QString path);
-    void setProgressBar(int value, QString text);
-    void file_exit(QString message);
-};
-
-// The worker in its own thread, wired as the window wires it.
-struct WorkerRig
-{
-    WorkerRig()
-    {
-        worker.moveToThread(&thread);
-        QObject::connect(&starter, &Starter::file_shifr, &worker, &ConvertThread::file_shifr);
-        QObject::connect(&starter, &Starter::file_rasshifr, &worker, &ConvertThread::file_rasshifr);
-        QObject::connect(&worker, &ConvertThread::setProgressBar, &starter, &Starter::setProgressBar);
-        QObject::connect(&worker, &ConvertThread::file_exit, &starter, &Starter::file_exit);
-        thread.start();
-    }
-    ~WorkerRig()
-    {
-        worker.abortRequested = true;
-        thread.quit();
-        thread.wait();
-    }
-    WorkerRig(const WorkerRig &) = delete;
-    WorkerRig &operator=(const WorkerRig &) = delete;
-
-    void start(bool encrypt, const QString &path)
-    {
-        if (encrypt)
-            emit starter.file_shifr(path);
-        else
-            emit starter.file_rasshifr(path);
-    }
-
-    QThread thread;
-    ConvertThread worker;
-    Starter starter;
-    QSignalSpy progress{&starter, &Starter::setProgressBar};
-    QSignalSpy exits{&starter, &Starter::file_exit};
-};
 
 } // namespace faultfixture

@@ -4,6 +4,7 @@
 #include "files/fileformat.h"
 #include "jobfixture.h"
 #include "testkeys.h"
+#include "workerrig.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -12,18 +13,6 @@
 using namespace jobfixture;
 
 namespace {
-
-// Stands in for the main window: it lives in the test's thread, sends the job signals and receives the
-// worker's answers through queued connections, so the spies record them in this thread.
-class Starter : public QObject
-{
-    Q_OBJECT
-signals:
-    void file_shifr(QString path);
-    void file_rasshifr(QString path);
-    void setProgressBar(int value, QString text);
-    void file_exit(QString message);
-};
 
 std::array<bool, 240> bitsFromSeed(std::uint64_t seed)
 {
@@ -55,38 +44,28 @@ private:
     QString waitForExit();
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<QThread> thread_;
-    std::unique_ptr<ConvertThread> worker_;
-    std::unique_ptr<Starter> starter_;
-    std::unique_ptr<QSignalSpy> progress_;
-    std::unique_ptr<QSignalSpy> exits_;
+    std::unique_ptr<tireon::testing::WorkerRig> rig_;
+    ConvertThread *worker_ = nullptr;
+    tireon::testing::Starter *starter_ = nullptr;
+    QSignalSpy *progress_ = nullptr;
+    QSignalSpy *exits_ = nullptr;
 };
 
 void TestConvertThread::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
-    thread_ = std::make_unique<QThread>();
-    worker_ = std::make_unique<ConvertThread>();
-    starter_ = std::make_unique<Starter>();
-    worker_->moveToThread(thread_.get());
-    connect(starter_.get(), &Starter::file_shifr, worker_.get(), &ConvertThread::file_shifr);
-    connect(starter_.get(), &Starter::file_rasshifr, worker_.get(), &ConvertThread::file_rasshifr);
-    connect(worker_.get(), &ConvertThread::setProgressBar, starter_.get(), &Starter::setProgressBar);
-    connect(worker_.get(), &ConvertThread::file_exit, starter_.get(), &Starter::file_exit);
-    progress_ = std::make_unique<QSignalSpy>(starter_.get(), &Starter::setProgressBar);
-    exits_ = std::make_unique<QSignalSpy>(starter_.get(), &Starter::file_exit);
-    thread_->start();
+    rig_ = std::make_unique<tireon::testing::WorkerRig>();
+    worker_ = &rig_->worker;
+    starter_ = &rig_->starter;
+    progress_ = &rig_->progress;
+    exits_ = &rig_->exits;
 }
 
 void TestConvertThread::cleanup()
 {
-    thread_->quit();
-    QVERIFY(thread_->wait(20000));
-    progress_.reset();
-    exits_.reset();
-    worker_.reset();
-    thread_.reset();
-    starter_.reset();
+    rig_->thread.quit();
+    QVERIFY(rig_->thread.wait(20000));
+    rig_.reset();
 }
 
 QString TestConvertThread::waitForExit()

@@ -4,6 +4,7 @@
 // irreducible polynomials).
 
 #include "cipher/keysnapshot.h"
+#include "config/segmentation.h"
 
 #include <cstdint>
 #include <random>
@@ -13,8 +14,8 @@ namespace cipherfixture {
 
 using Coefficients = std::vector<std::uint8_t>; // highest power first
 
-// k lengths adding up to 240, uniformly among the compositions; no 1-bit segment when k <= 120 (as the
-// random segmentation of the round pages guarantees), lengths of at least 1 when k > 120.
+// k lengths adding up to 240 from the round pages' own random segmentation, fed from `rng`: no 1-bit
+// segment when k <= 120, lengths of at least 1 when k > 120.
 std::vector<int> randomSegmentation(std::mt19937_64 &rng, int k);
 
 // A segment count drawn like the whole-key generation's defaults: 70 % from 1..19, 25 % from 20..39,
@@ -33,7 +34,8 @@ struct KeyOptions
     {
         Default,
         Uniform
-    } counts = Counts::Default; // Uniform: 1..240 segments
+    } counts = Counts::Default; // Uniform: 1..maxSegments segments
+    int maxSegments = 240;
     // Share of segments of 2 bits or more with a reducible polynomial: such a key is refused at compile.
     double reducibleShare = 0.0;
 };

@@ -22,23 +22,7 @@ Coefficients fromNtl(const NTL::GF2X &p, int degree)
 
 std::vector<int> randomSegmentation(std::mt19937_64 &rng, int k)
 {
-    // lengths = minimum + a composition of the rest into k non-negative parts (stars and bars).
-    const int minimum = k <= 120 ? 2 : 1;
-    const int rest = 240 - minimum * k;
-    std::vector<int> slots(static_cast<std::size_t>(rest + k - 1));
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        slots[i] = static_cast<int>(i);
-    std::shuffle(slots.begin(), slots.end(), rng);
-    std::vector<int> bars(slots.begin(), slots.begin() + (k - 1));
-    std::sort(bars.begin(), bars.end());
-    std::vector<int> lengths;
-    int previous = -1;
-    for (int bar : bars) {
-        lengths.push_back(minimum + bar - previous - 1);
-        previous = bar;
-    }
-    lengths.push_back(minimum + static_cast<int>(slots.size()) - previous - 1);
-    return lengths;
+    return tireon::config::randomSegmentation(k, [&rng] { return std::uint64_t(rng()); });
 }
 
 int defaultSegmentCount(std::mt19937_64 &rng)
@@ -118,8 +102,9 @@ tireon::KeySnapshot randomKey(std::mt19937_64 &rng, const KeyOptions &options)
 {
     tireon::KeySnapshot key;
     for (int r = 0; r < options.rounds; ++r) {
-        const int k = options.counts == KeyOptions::Counts::Default ? defaultSegmentCount(rng)
-                                                                    : 1 + static_cast<int>(rng() % 240);
+        const int k = options.counts == KeyOptions::Counts::Default
+                          ? defaultSegmentCount(rng)
+                          : 1 + static_cast<int>(rng() % static_cast<std::uint64_t>(options.maxSegments));
         key.rounds.push_back(randomRound(rng, randomSegmentation(rng, k), options.reducibleShare));
     }
     return key;
