@@ -180,7 +180,7 @@ void CompiledKey::decryptBytes(std::uint8_t *data, std::size_t byteCount, Block 
         [data](std::size_t i, const Block &b) { blockToBytes(b, data + kBlockBytes * i); });
 }
 
-void CompiledKey::encryptBits(bool *data, int size, BlockBits *chain) const
+void CompiledKey::bitsInBatches(bool *data, int size, BlockBits *chain, bool decrypt) const
 {
     if (size < kBlockBits)
         return;
@@ -188,26 +188,21 @@ void CompiledKey::encryptBits(bool *data, int size, BlockBits *chain) const
     if (chain)
         reg = blockFromBits(*chain);
     transformInBatches(
-        static_cast<std::size_t>(size / kBlockBits), chain ? &reg : nullptr, false,
+        static_cast<std::size_t>(size / kBlockBits), chain ? &reg : nullptr, decrypt,
         [data](std::size_t i) { return blockFromBits(data + kBlockBits * i); },
         [data](std::size_t i, const Block &b) { blockToBits(b, data + kBlockBits * i); });
     if (chain)
         blockToBits(reg, *chain);
 }
 
+void CompiledKey::encryptBits(bool *data, int size, BlockBits *chain) const
+{
+    bitsInBatches(data, size, chain, false);
+}
+
 void CompiledKey::decryptBits(bool *data, int size, BlockBits *chain) const
 {
-    if (size < kBlockBits)
-        return;
-    Block reg;
-    if (chain)
-        reg = blockFromBits(*chain);
-    transformInBatches(
-        static_cast<std::size_t>(size / kBlockBits), chain ? &reg : nullptr, true,
-        [data](std::size_t i) { return blockFromBits(data + kBlockBits * i); },
-        [data](std::size_t i, const Block &b) { blockToBits(b, data + kBlockBits * i); });
-    if (chain)
-        blockToBits(reg, *chain);
+    bitsInBatches(data, size, chain, true);
 }
 
 } // namespace tireon

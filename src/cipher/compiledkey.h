@@ -100,6 +100,8 @@ public:
 private:
     template <class Load, class Store>
     void transformInBatches(std::size_t count, Block *chain, bool decrypt, Load load, Store store) const;
+    // The bool form of a run of blocks, with the register held as 240 bools.
+    void bitsInBatches(bool *data, int size, BlockBits *chain, bool decrypt) const;
 
     enum class Kind : std::uint8_t
     {

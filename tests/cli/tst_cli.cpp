@@ -5,6 +5,7 @@
 #include "cipher/bitconv.h"
 #include "cipher/compiledkey.h"
 #include "cipher/normalization.h"
+#include "clirun.h"
 #include "config/configkey.h"
 #include "config/keyfile.h"
 #include "config/temporarykey.h"
@@ -26,44 +27,9 @@
 
 using namespace tireon;
 
+using namespace clirun;
+
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList &arguments, const QByteArray &input = {}, const QString &workingDirectory = {})
-{
-    QProcess process;
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(TIREON_CLI_PATH), arguments);
-    if (!process.waitForStarted())
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    Run run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray randomBytes(int count, quint32 seed)
 {
@@ -594,7 +560,9 @@ void CliTest::exitStatus()
         else if (argument == QLatin1String("DAMAGED"))
             argument = damaged;
     }
-    const Run run = runCli(arguments, {}, dir_.path());
+    Options options;
+    options.workingDirectory = dir_.path();
+    const Run run = runCli(arguments, options);
     QCOMPARE(run.exitCode, expected);
     if (expected != 0)
         QVERIFY(!run.err.isEmpty());

@@ -1,6 +1,7 @@
 // tireon-cli avalanche as a user runs it: the JSON it prints against the core analysis, its refusals
 // (exit status, message, nothing written) and its two pictures.
 #include "cipher/avalanche.h"
+#include "clirun.h"
 #include "config/keyfile.h"
 #include "config/temporarykey.h"
 #include "config/wholekey.h"
@@ -20,42 +21,9 @@
 
 using namespace tireon;
 
+using namespace clirun;
+
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList &arguments, const QByteArray &input = {})
-{
-    QProcess process;
-    process.start(QStringLiteral(TIREON_CLI_PATH), arguments);
-    if (!process.waitForStarted())
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(120000);
-    Run run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // One round of 240 one-bit segments that are left alone and a zero temporary key: the transform changes
 // nothing, so input bit i flips output bit i and nothing else.

@@ -2,6 +2,7 @@
 // unless -f), and standard output on a full device. Each case runs the program and looks at what exists
 // afterwards and of what kind.
 #include "cipher/compiledkey.h"
+#include "clirun.h"
 #include "config/keyfile.h"
 #include "config/wholekey.h"
 #include "files/filejob.h"
@@ -24,45 +25,9 @@
 
 using namespace tireon;
 
+using namespace clirun;
+
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// `standardOutput`: a file that takes the program's standard output instead of a pipe.
-Run runCli(const QStringList &arguments, const QByteArray &input = {}, const QString &standardOutput = {})
-{
-    QProcess process;
-    if (!standardOutput.isEmpty())
-        process.setStandardOutputFile(standardOutput);
-    process.start(QStringLiteral(TIREON_CLI_PATH), arguments);
-    if (!process.waitForStarted())
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    Run run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 enum class Kind
 {
@@ -410,7 +375,10 @@ void CliOutputsTest::fullStandardOutput()
     QCOMPARE(pipe.exitCode, 0);
     QVERIFY(!pipe.out.isEmpty());
 
-    const Run run = runCli(arguments, input, full);
+    Options options;
+    options.input = input;
+    options.standardOutputFile = full;
+    const Run run = runCli(arguments, options);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(!run.err.isEmpty(), "no message");
     QVERIFY(!run.err.contains("завершено!"));
