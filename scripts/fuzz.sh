@@ -51,7 +51,10 @@ summary=()
 for target in $targets; do
   corpus="$scratch/$target"
   mkdir -p "$corpus"
-  cp -r "tests/fuzz/corpus/$target/." "$corpus/" 2>/dev/null || true
+  # The key-file target starts from the key files of the tests themselves, valid and damaged.
+  seeds="tests/fuzz/corpus/$target"
+  [[ $target == fuzz_keyfile ]] && seeds="tests/config/data/keyfiles"
+  cp -r "$seeds/." "$corpus/" 2>/dev/null || true
   dict=()
   [[ -f "tests/fuzz/$target.dict" ]] && dict=(-dict="tests/fuzz/$target.dict")
   log="$scratch/$target.log"
