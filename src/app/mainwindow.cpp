@@ -45,7 +45,6 @@ MainWindow::MainWindow(QWidget *parent)
     worker = std::make_unique<ConvertThread>();
     worker->moveToThread(workerThread.get());
     tireon::files::publishThreadEnd(*workerThread);
-    worker->mainWindow = this;
 
     smallCountMin = ui->spinBox_8->value();
     mediumCountMin = ui->spinBox_3->value();
@@ -86,7 +85,7 @@ MainWindow::MainWindow(QWidget *parent)
     fileTestRunning = false;
     pageRowCount = 30;
     currentRound = 0;
-    chainingOn = true;
+    chainingOn = ui->checkBox_7->isChecked();
     generatePolynomials = true;
 
     // One round with a generated polynomial, its temporary key and the

@@ -100,7 +100,7 @@ void MainWindow::on_pushButton_clicked()
         return;
     }
 
-    const bool chaining = ui->checkBox_7->isChecked();
+    const bool chaining = chainingOn;
     const std::optional<tireon::files::ExistingOutput> existing = askToReplace(lastPath, encrypt, chaining);
     if (!existing) {
         setFileLockOut(false);
@@ -141,7 +141,7 @@ void MainWindow::file_exit(QString message)
     worker->abortRequested = false;
     ui->pushButton->setText(QStringLiteral("Открыть файл"));
     ui->lineEdit_4->setText(message);
-    if (ui->checkBox_7->isChecked())
+    if (chainingOn)
         chainRegister = worker->lastChainRegister();
     workMutex.unlock();
     setFileLockOut(false);

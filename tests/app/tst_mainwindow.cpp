@@ -93,7 +93,6 @@ void TestMainWindow::workerLivesInItsThread()
     ConvertThread *worker = MainWindowProbe::worker(w);
     QVERIFY(thread->isRunning());
     QCOMPARE(worker->thread(), thread);
-    QCOMPARE(worker->mainWindow, &w);
     QVERIFY(!worker->abortRequested);
 }
 
