@@ -150,6 +150,8 @@ private:
     friend struct MainWindowProbe; // white-box access for the tests
 
     void adjustLayout();
+    void fitPictures(int roomChange);
+    void fitStatisticsViews();
 
     // Configuration key helpers (src/config).
     void addRound(int round);
