@@ -16,8 +16,7 @@ namespace tireon::config {
 
 // What the four widgets share: the window they report to and the rule above.
 // It adds no meta-object, so each widget's follows its Qt base class directly.
-template <class Base>
-class RoundPageWidget : public Base
+template <class Base> class RoundPageWidget : public Base
 {
 public:
     explicit RoundPageWidget(QWidget *parent) : Base(parent) {}
@@ -25,8 +24,7 @@ public:
 
 protected:
     // Runs report(*mainWindow) once the window is set.
-    template <class Report>
-    void reportToWindow(Report report) const
+    template <class Report> void reportToWindow(Report report) const
     {
         if (mainWindow)
             report(*mainWindow);
