@@ -175,6 +175,9 @@ private:
     void showWholeFileMessage();
     std::optional<tireon::files::ExistingOutput> askToReplace(const QString &input, bool encrypt, bool chaining);
     QString elapsedTimeHtml() const;
+    void askForFile();
+    void startFileWork();
+    void endFileWork();
 
     // Key file helpers (src/config).
     tireon::keyfile::KeyFile keyFileContents() const;
