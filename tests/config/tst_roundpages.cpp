@@ -100,6 +100,14 @@ void verifyRoundKeys(MainWindow &w)
         QCOMPARE(Probe::key(w).round(r).roundKey, deriveRoundKey(expected, r));
 }
 
+// Shows the window at `size`; false when it never reached the screen.
+bool showAt(MainWindow &w, const QSize &size)
+{
+    w.resize(size);
+    w.show();
+    return QTest::qWaitForWindowExposed(&w);
+}
+
 void setSegmentCount(MainWindow &w, int k)
 {
     Probe::page(w, Probe::currentRound(w)).countBox->setValue(k);
@@ -383,9 +391,7 @@ void TestRoundPages::pageRebuildFitsAllPictures()
 {
     QFETCH(QSize, window);
     MainWindow w;
-    w.resize(window);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(showAt(w, window));
     auto &ui = Probe::ui(w);
     const QSize box = ui.toolBox->size();
     const int tabs = ui.tabWidget->height();
@@ -424,9 +430,7 @@ void TestRoundPages::rowsKeepTheirHeight()
     QFETCH(QSize, window);
     QFETCH(int, k);
     MainWindow w;
-    w.resize(window);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(showAt(w, window));
     auto &ui = Probe::ui(w);
     ui.spinBox->setValue(2);
     for (int round : {1, 0}) {
