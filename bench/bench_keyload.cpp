@@ -1,5 +1,7 @@
 // Loading a whole key file through the window: 21 rounds of 240 one-bit
 // segments, every page rebuilt, the temporary key and round keys derived.
+// Beside it, reading and checking the same file without the window, the part
+// of the load that is not the window's own.
 #include "app/filedialogs.h"
 #include "app/mainwindow.h"
 #include "config/keyfile.h"
@@ -27,7 +29,8 @@ private:
     QString path_;
 };
 
-void BM_LoadKey21x240(benchmark::State &state)
+// The finest key: 21 rounds of 240 one-bit segments, written to `path`.
+void writeFinestKey(const QString &path)
 {
     tireon::keyfile::KeyFile key;
     for (int r = 0; r < 21; ++r) {
@@ -38,12 +41,17 @@ void BM_LoadKey21x240(benchmark::State &state)
     }
     key.temporaryKey = QString(5040, QLatin1Char('1'));
     key.chaining = true;
-    QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/key.keruk");
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(tireon::keyfile::write(key).bytes);
     file.close();
+}
+
+void BM_LoadKey21x240(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/key.keruk");
+    writeFinestKey(path);
 
     MainWindow window;
     window.setFileDialogs(std::make_unique<FixedAnswer>(path));
@@ -57,5 +65,18 @@ void BM_LoadKey21x240(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LoadKey21x240)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_ReadKey21x240(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/key.keruk");
+    writeFinestKey(path);
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || !tireon::keyfile::read(file).ok())
+            state.SkipWithError("the key did not read");
+    }
+}
+BENCHMARK(BM_ReadKey21x240)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the tests under sanitizers: every test under AddressSanitizer with
-# UndefinedBehaviorSanitizer, and the tests that run worker threads (file jobs, the file test, the
-# window's worker) under ThreadSanitizer. Any report fails the run.
+# UndefinedBehaviorSanitizer, and the tests labelled "threads" (their code runs on more than one thread:
+# file jobs, the file test, the window's worker, tireon-cli's jobs; see tests/CMakeLists.txt) under
+# ThreadSanitizer. Any report fails the run.
 #   bash scripts/sanitize.sh [address] [thread]     (both when none is named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,13 +10,6 @@ root=$PWD
 bash scripts/deps.sh
 modes=("$@")
 [ ${#modes[@]} -gt 0 ] || modes=(address thread)
-
-# Tests whose code runs on more than one thread.
-threaded=(
-  tst_mainwindow tst_filejobs tst_filesafety tst_filefaults tst_inputchanges tst_windowclose tst_fulldisk
-  tst_convertthread tst_filepage tst_criteria_streamjudge tst_testpage tst_criteria_regiondrawing
-  tst_blocktransform tst_irreducible tst_cli tst_cli_window tst_avalanche
-)
 
 configure() { # build-dir sanitizers
   cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
@@ -39,17 +33,14 @@ for mode in "${modes[@]}"; do
   thread)
     build=${TIREON_TSAN_BUILD_DIR:-build-tsan}
     configure "$build" "thread"
-    known=$(cd "$build" && ctest -N | sed -n 's/^ *Test *#[0-9]*: //p')
-    present=()
-    for t in "${threaded[@]}"; do
-      grep -qx "$t" <<<"$known" && present+=("$t")
-    done
-    cmake --build "$build" -j2 --target "${present[@]}"
+    # Each test's target has its name; building it builds what it runs.
+    mapfile -t threaded < <(cd "$build" && ctest -N -L threads | sed -n 's/^ *Test *#[0-9]*: //p')
+    [ ${#threaded[@]} -gt 0 ] || { echo "no test is labelled threads" >&2; exit 1; }
+    cmake --build "$build" -j2 --target "${threaded[@]}"
     (
       cd "$build"
       export TSAN_OPTIONS="suppressions=$root/tests/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1:history_size=4"
-      regex="^($(IFS='|'; echo "${present[*]}"))\$"
-      QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -R "$regex"
+      QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -L threads
     )
     ;;
   *)

@@ -4,6 +4,8 @@
 # The window keeps its own size (there is no window manager); pass Qt's
 # "-geometry WxH+0+0" among the program arguments to size it.
 set -euo pipefail
+# `import` is ImageMagick's.
+command -v import >/dev/null || bash "$(dirname "$0")/deps.sh" imagemagick
 program=$1
 out=$2
 size=${3:-1280x1024}

@@ -74,39 +74,31 @@ bool textKeyPasses(const QKeyEvent *event, int length, int limit)
     return true;
 }
 
+FilteredPlainTextEdit::FilteredPlainTextEdit(int limit, QWidget *parent) : QPlainTextEdit(parent), limit_(limit) {}
+
+void FilteredPlainTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (keyPasses(event, toPlainText().length()))
+        QPlainTextEdit::keyPressEvent(event);
+}
+
+bool FilteredPlainTextEdit::keyPasses(const QKeyEvent *event, int length) const
+{
+    return binaryKeyPasses(event, length, limit_);
+}
+
 } // namespace tireon
 
-EditShifr::EditShifr(QWidget *parent) : QPlainTextEdit(parent) {}
+EditShifr::EditShifr(QWidget *parent) : FilteredPlainTextEdit(kLimit, parent) {}
 
-void EditShifr::keyPressEvent(QKeyEvent *event)
+EditShifr2::EditShifr2(QWidget *parent) : FilteredPlainTextEdit(kLimit, parent) {}
+
+EditScepka::EditScepka(QWidget *parent) : FilteredPlainTextEdit(kLimit, parent) {}
+
+EditIsxod::EditIsxod(QWidget *parent) : FilteredPlainTextEdit(kBinaryLimit, parent) {}
+
+bool EditIsxod::keyPasses(const QKeyEvent *event, int length) const
 {
-    if (tireon::binaryKeyPasses(event, toPlainText().length(), kLimit))
-        QPlainTextEdit::keyPressEvent(event);
-}
-
-EditShifr2::EditShifr2(QWidget *parent) : QPlainTextEdit(parent) {}
-
-void EditShifr2::keyPressEvent(QKeyEvent *event)
-{
-    if (tireon::binaryKeyPasses(event, toPlainText().length(), kLimit))
-        QPlainTextEdit::keyPressEvent(event);
-}
-
-EditScepka::EditScepka(QWidget *parent) : QPlainTextEdit(parent) {}
-
-void EditScepka::keyPressEvent(QKeyEvent *event)
-{
-    if (tireon::binaryKeyPasses(event, toPlainText().length(), kLimit))
-        QPlainTextEdit::keyPressEvent(event);
-}
-
-EditIsxod::EditIsxod(QWidget *parent) : QPlainTextEdit(parent) {}
-
-void EditIsxod::keyPressEvent(QKeyEvent *event)
-{
-    const int length = toPlainText().length();
-    const bool passes = binaryMode ? tireon::binaryKeyPasses(event, length, kBinaryLimit)
-                                   : tireon::textKeyPasses(event, length, kTextLimit);
-    if (passes)
-        QPlainTextEdit::keyPressEvent(event);
+    return binaryMode ? FilteredPlainTextEdit::keyPasses(event, length)
+                      : tireon::textKeyPasses(event, length, kTextLimit);
 }

@@ -9,46 +9,57 @@ class QKeyEvent;
 // shortens the system clipboard before a paste so that a paste cannot overshoot.
 // Text set by the program, drag and drop or the context menu is not filtered.
 
+namespace tireon {
+
+// What the four editors share: a key press reaches the editor only when
+// keyPasses says so for the text's current length. The base has no meta-object
+// of its own, so each editor's meta-object follows QPlainTextEdit's directly.
+class FilteredPlainTextEdit : public QPlainTextEdit
+{
+protected:
+    // `limit`: the binary rule's limit (see binaryKeyPasses).
+    FilteredPlainTextEdit(int limit, QWidget *parent);
+    void keyPressEvent(QKeyEvent *event) override;
+    // The binary rule with this editor's limit.
+    virtual bool keyPasses(const QKeyEvent *event, int length) const;
+
+private:
+    int limit_;
+};
+
+} // namespace tireon
+
 // Temporary key and the polynomial calculator's editors: up to 5040 digits.
-class EditShifr : public QPlainTextEdit
+class EditShifr : public tireon::FilteredPlainTextEdit
 {
     Q_OBJECT
 public:
     static constexpr int kLimit = 5040;
     explicit EditShifr(QWidget *parent = nullptr);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // Ciphertext editor: up to 24480 digits.
-class EditShifr2 : public QPlainTextEdit
+class EditShifr2 : public tireon::FilteredPlainTextEdit
 {
     Q_OBJECT
 public:
     static constexpr int kLimit = 24480;
     explicit EditShifr2(QWidget *parent = nullptr);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // Chaining vector editor: up to 240 digits.
-class EditScepka : public QPlainTextEdit
+class EditScepka : public tireon::FilteredPlainTextEdit
 {
     Q_OBJECT
 public:
     static constexpr int kLimit = 240;
     explicit EditScepka(QWidget *parent = nullptr);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // Source text editor. In binary view (binaryMode) it follows the digit rules with
 // a limit of 24464 digits; otherwise any character may be typed up to 1529
 // characters.
-class EditIsxod : public QPlainTextEdit
+class EditIsxod : public tireon::FilteredPlainTextEdit
 {
     Q_OBJECT
 public:
@@ -59,7 +70,7 @@ public:
     bool binaryMode = false;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool keyPasses(const QKeyEvent *event, int length) const override;
 };
 
 namespace tireon {

@@ -45,7 +45,6 @@ MainWindow::MainWindow(QWidget *parent)
     worker = std::make_unique<ConvertThread>();
     worker->moveToThread(workerThread.get());
     tireon::files::publishThreadEnd(*workerThread);
-    worker->mainWindow = this;
 
     smallCountMin = ui->spinBox_8->value();
     mediumCountMin = ui->spinBox_3->value();
@@ -86,7 +85,7 @@ MainWindow::MainWindow(QWidget *parent)
     fileTestRunning = false;
     pageRowCount = 30;
     currentRound = 0;
-    chainingOn = true;
+    chainingOn = ui->checkBox_7->isChecked();
     generatePolynomials = true;
 
     // One round with a generated polynomial, its temporary key and the
@@ -165,27 +164,25 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 // the right one. Sizes are those of the widgets' current geometry.
 void MainWindow::adjustLayout()
 {
-    const int h = ui->toolBox->height();
-    const int w = ui->toolBox->width();
-    if (h - diagramHeightReserve > 10) {
-        if (tireon::layout::isWideToolBox(w, h)) {
-            ui->label->setFixedHeight(h - diagramHeightReserve);
-            ui->label_8->setFixedHeight(h - diagramHeightReserve);
-            ui->label_26->setFixedHeight(h - diagramHeightReserve);
-            ui->label->setFixedWidth(static_cast<int>(ui->label->height() * 1.5));
-            ui->label_8->setFixedWidth(static_cast<int>(ui->label_8->height() * 1.35));
-            ui->label_26->setFixedWidth(static_cast<int>(ui->label_26->height() * 1.35));
-        } else {
-            ui->label->setFixedHeight(static_cast<int>(ui->label->width() / 1.5));
-            const int pictureHeight = static_cast<int>(ui->label_8->width() / 1.35);
-            ui->label_8->setFixedHeight(pictureHeight);
-            ui->label_26->setFixedHeight(pictureHeight);
-            ui->label->setFixedWidth(w - diagramWidthReserve);
-            ui->label_8->setFixedWidth(w - diagramWidthReserve2);
-            ui->label_26->setFixedWidth(w - diagramWidthReserve2);
-        }
-    }
+    fitPictures(0);
+    fitStatisticsViews();
+}
 
+// The pictures' sizes for the left tool box as it is now, their room changed
+// by roomChange pixels (see tireon::layout::pictureSizes).
+void MainWindow::fitPictures(int roomChange)
+{
+    const std::optional<tireon::layout::PictureSizes> sizes = tireon::layout::pictureSizes(
+        ui->toolBox->width(), ui->toolBox->height(), roomChange, ui->label->width(), ui->label_8->width());
+    if (!sizes)
+        return;
+    ui->label->setFixedSize(sizes->scheme.width, sizes->scheme.height);
+    for (QLabel *diagram : {ui->label_8, ui->label_26})
+        diagram->setFixedSize(sizes->diagram.width, sizes->diagram.height);
+}
+
+void MainWindow::fitStatisticsViews()
+{
     const int statsHeight = tireon::layout::statisticsViewHeight(ui->toolBox_2->height());
     if (statsHeight < 0)
         return;

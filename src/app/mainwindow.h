@@ -16,7 +16,6 @@
 #include "config/configkey.h"
 #include "config/keyfile.h"
 #include "config/roundpage.h"
-#include "criteria/progresshooks.h"
 #include "criteria/streamjudge.h"
 #include "files/filejob.h"
 
@@ -67,7 +66,6 @@ public:
     int currentSegmentCountBoxValue() const;
     // Every round's lengths add up to 240 (its balance label reads "Балансировка: 0").
     bool isKeyBalanced() const;
-    const tireon::config::ConfigKey &configurationKey() const { return configKey; }
     // An immutable copy of the configuration key and round keys, for the block
     // transform and the file jobs.
     tireon::KeySnapshot keySnapshot() const { return configKey.snapshot(); }
@@ -152,6 +150,8 @@ private:
     friend struct MainWindowProbe; // white-box access for the tests
 
     void adjustLayout();
+    void fitPictures(int roomChange);
+    void fitStatisticsViews();
 
     // Configuration key helpers (src/config).
     void addRound(int round);
@@ -175,6 +175,9 @@ private:
     void showWholeFileMessage();
     std::optional<tireon::files::ExistingOutput> askToReplace(const QString &input, bool encrypt, bool chaining);
     QString elapsedTimeHtml() const;
+    void askForFile();
+    void startFileWork();
+    void endFileWork();
 
     // Key file helpers (src/config).
     tireon::keyfile::KeyFile keyFileContents() const;
@@ -215,10 +218,9 @@ private:
     void showNormalizedMessage(const QString &digits);
 
     // Criteria display (src/criteria): the verdicts, list items and picture of
-    // the statistics page, with the progress dialog during a file test.
+    // the statistics page.
     void showCriterion1(const tireon::criteria::BalanceResult &result);
     void showCriterion2(const tireon::criteria::ScatterResult &result);
-    tireon::criteria::ProgressHooks fileTestProgress();
 
     std::unique_ptr<Ui_MainWindow> ui;
 
@@ -263,6 +265,8 @@ private:
     int pageRowCount = 30;
     int currentRound = 0;
 
+    // Mirror of the chaining switch checkBox_7, kept by its click and by key
+    // loading; the workbench, the file jobs and the key file read this.
     bool chainingOn = true;
     std::array<bool, 240> chainVector{};
     std::array<bool, 240> chainRegister{};

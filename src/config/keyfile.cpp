@@ -10,9 +10,10 @@ namespace tireon::keyfile {
 
 namespace {
 
-// Every message of the key file, in one place. The reader's messages say what
-// is wrong and where; they end with a full stop. The writer's end with "!",
-// like the window's other refusals.
+// Every message of the key file, in one place (but writeFailed(), which the
+// window shows too). The reader's messages say what is wrong and where; they
+// end with a full stop. The writer's end with "!", like the window's other
+// refusals.
 namespace texts {
 
 // A damaged file may hold one enormous token; messages show only its start.
@@ -199,11 +200,6 @@ QString writeBadKey()
 {
     return QStringLiteral("Ошибка: во временном ключе есть символы, кроме 0 и 1!");
 }
-QString writeFailed()
-{
-    return QStringLiteral("Ошибка: не удалось записать файл ключа!");
-}
-
 } // namespace texts
 
 bool isDigitText(QStringView text)
@@ -435,6 +431,11 @@ QString reducibleWord()
     return QStringLiteral("Приводим!");
 }
 
+QString writeFailed()
+{
+    return QStringLiteral("Ошибка: не удалось записать файл ключа!");
+}
+
 bool operator==(const Segment &a, const Segment &b)
 {
     return a.length == b.length && a.polynomial == b.polynomial;
@@ -524,7 +525,7 @@ QString write(const KeyFile &key, QIODevice &device)
     if (!written.ok())
         return written.error;
     if (device.write(written.bytes) != written.bytes.size())
-        return texts::writeFailed();
+        return writeFailed();
     return QString();
 }
 

@@ -53,6 +53,8 @@ constexpr qint64 maxFileBytes = 4 * 1024 * 1024;
 
 // The word a segment's edit shows when no irreducible polynomial was found.
 QString reducibleWord();
+// The refusal when the key file's bytes could not be written.
+QString writeFailed();
 
 // Range of one segment length on a round of `segments` segments: a single
 // segment covers the whole block, otherwise every other segment needs a bit.

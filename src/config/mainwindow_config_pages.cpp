@@ -234,33 +234,14 @@ void MainWindow::on_tabWidget_currentChanged(int index)
 
 // Gives the round tabs their height for a page that needs extraHeight more
 // pixels, and resizes the pictures and statistics views around them before
-// the layout moves, from the sizes the tool boxes have now.
+// the layout moves, from the sizes the tool boxes have now: the pictures give
+// up what the tabs grow by.
 void MainWindow::fitRoundPage(int extraHeight)
 {
-    const int h = ui->toolBox->height();
-    const int w = ui->toolBox->width();
-    if (h - diagramHeightReserve > 10) {
-        if (w / 1.15 >= h) {
-            const int t = ui->tabWidget->height();
-            ui->label->setFixedHeight(t - roundTabsBaseHeight - extraHeight + (h - diagramHeightReserve));
-            ui->label_8->setFixedHeight(t - roundTabsBaseHeight - extraHeight + (h - diagramHeightReserve));
-            ui->label->setFixedWidth(static_cast<int>(ui->label->height() * 1.5));
-            ui->label_8->setFixedWidth(static_cast<int>(ui->label->height() * 1.35));
-        } else {
-            ui->label->setFixedHeight(static_cast<int>(ui->label->width() / 1.5));
-            ui->label_8->setFixedHeight(static_cast<int>(ui->label_8->width() / 1.35));
-            ui->label->setFixedWidth(w - diagramWidthReserve);
-            ui->label_8->setFixedWidth(w - diagramWidthReserve2);
-        }
-    }
-    ui->tabWidget->setFixedHeight(roundTabsBaseHeight + extraHeight);
-    const int g = ui->toolBox_2->height();
-    if (g >= 565) {
-        const int viewHeight = g <= 626 ? g - 464 : 163;
-        ui->graphicsView->setFixedHeight(viewHeight);
-        ui->listWidget_2->setFixedHeight(viewHeight);
-        ui->graphicsView->fitInView(scene->sceneRect(), Qt::KeepAspectRatio);
-    }
+    const int tabsHeight = roundTabsBaseHeight + extraHeight;
+    fitPictures(ui->tabWidget->height() - tabsHeight);
+    ui->tabWidget->setFixedHeight(tabsHeight);
+    fitStatisticsViews();
 }
 
 void MainWindow::showBalance(int round)

@@ -25,7 +25,7 @@ const QString kFilter = QStringLiteral("Керуки (*.keruk);;Все файл�
 // The key as the window holds it, in the key file's terms.
 keyfile::KeyFile MainWindow::keyFileContents() const
 {
-    return tireon::config::keyFileOf(configKey, ui->plainTextEdit_2->toPlainText(), ui->checkBox_7->isChecked());
+    return tireon::config::keyFileOf(configKey, ui->plainTextEdit_2->toPlainText(), chainingOn);
 }
 
 // Shows a refusal of the key file operations where the page in view shows its
@@ -65,7 +65,7 @@ void MainWindow::on_pushButton_6_clicked()
     if (!lastPath.isEmpty()) {
         QSaveFile file(lastPath);
         if (!file.open(QIODevice::WriteOnly) || file.write(text.bytes) != text.bytes.size() || !file.commit())
-            showKeyMessage(QStringLiteral("Ошибка: не удалось записать файл ключа!"));
+            showKeyMessage(keyfile::writeFailed());
     }
     setEnabled(true);
 }

@@ -7,37 +7,34 @@
 
 #include <limits>
 
-ComboSegment::ComboSegment(QWidget *parent) : QSpinBox(parent)
+ComboSegment::ComboSegment(QWidget *parent) : RoundPageWidget(parent)
 {
     connect(this, qOverload<int>(&QSpinBox::valueChanged), this, &ComboSegment::redacktirovanieSegmentov);
 }
 
 void ComboSegment::redacktirovanieSegmentov(int)
 {
-    if (mainWindow)
-        mainWindow->updatePage(value());
+    reportToWindow([this](MainWindow &window) { window.updatePage(value()); });
 }
 
-SpinSegment::SpinSegment(QWidget *parent) : QSpinBox(parent)
+SpinSegment::SpinSegment(QWidget *parent) : RoundPageWidget(parent)
 {
     connect(this, qOverload<int>(&QSpinBox::valueChanged), this, &SpinSegment::redacktirovanieSegmentov);
 }
 
 void SpinSegment::redacktirovanieSegmentov(int)
 {
-    if (mainWindow)
-        mainWindow->updateZameny();
+    reportToWindow([](MainWindow &window) { window.updateZameny(); });
 }
 
-SpinSegmentN::SpinSegmentN(QWidget *parent) : QLineEdit(parent)
+SpinSegmentN::SpinSegmentN(QWidget *parent) : RoundPageWidget(parent)
 {
     connect(this, &QLineEdit::textChanged, this, &SpinSegmentN::redacktirovanieSegmentov);
 }
 
 void SpinSegmentN::redacktirovanieSegmentov(QString)
 {
-    if (mainWindow)
-        mainWindow->updateNomer();
+    reportToWindow([](MainWindow &window) { window.updateNomer(); });
 }
 
 // The same digit rules as the temporary key's editor, without a length limit.
@@ -47,13 +44,12 @@ void SpinSegmentN::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(event);
 }
 
-KnopkaGenaZ::KnopkaGenaZ(QWidget *parent) : QPushButton(parent)
+KnopkaGenaZ::KnopkaGenaZ(QWidget *parent) : RoundPageWidget(parent)
 {
     connect(this, &QPushButton::clicked, this, &KnopkaGenaZ::Generate);
 }
 
 void KnopkaGenaZ::Generate(bool)
 {
-    if (mainWindow)
-        mainWindow->ZamenaSegmentGen(mainWindow->currentSegmentCountBoxValue());
+    reportToWindow([](MainWindow &window) { window.ZamenaSegmentGen(window.currentSegmentCountBoxValue()); });
 }

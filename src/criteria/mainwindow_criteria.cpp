@@ -1,11 +1,9 @@
 // Display of the two randomness criteria on the statistics page.
 #include "app/mainwindow.h"
-#include "app/supportwindow.h"
 #include "criteria/balance.h"
 #include "criteria/scatter.h"
 #include "ui_mainwindow.h"
 
-#include <QCoreApplication>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -34,14 +32,12 @@ enum ListItem
 
 void MainWindow::testK1(QString text)
 {
-    const ProgressHooks hooks = fileTestProgress();
-    showCriterion1(judgeBalance(text, fileTestRunning ? &hooks : nullptr));
+    showCriterion1(judgeBalance(text));
 }
 
 void MainWindow::testK2(QString text)
 {
-    const ProgressHooks hooks = fileTestProgress();
-    showCriterion2(judgeScatter(text, fileTestRunning ? &hooks : nullptr));
+    showCriterion2(judgeScatter(text));
 }
 
 void MainWindow::showCriterion1(const BalanceResult &result)
@@ -70,21 +66,4 @@ void MainWindow::showCriterion2(const ScatterResult &result)
     ui->label_18->setText(result.labelHtml());
     ui->listWidget_2->item(kWidthItem)->setText(result.widthItem());
     ui->listWidget_2->item(kSurplusItem)->setText(result.surplusItem());
-}
-
-// While a file test judges a whole file the progress dialog shows how far
-// each criterion is; the events processed keep it painted.
-ProgressHooks MainWindow::fileTestProgress()
-{
-    ProgressHooks hooks;
-    if (!fileTestRunning || !supportWindow)
-        return hooks;
-    SupportWindow *dialog = supportWindow;
-    hooks.started = [dialog] { dialog->showNormal(); };
-    hooks.advanced = [dialog](int bar) {
-        dialog->setBar(bar);
-        QCoreApplication::processEvents();
-    };
-    hooks.finished = [dialog] { dialog->close(); };
-    return hooks;
 }

@@ -9,8 +9,6 @@
 #include "files/convertthread.h"
 #include "ui_mainwindow.h"
 
-#include <QProgressBar>
-
 using namespace tireon::criteria;
 
 void MainWindow::on_comboBox_activated(int index)
@@ -45,7 +43,7 @@ void MainWindow::on_pushButton_12_clicked()
     }
     fileTestRunning = true;
     setFileLockOut(true);
-    ui->lineEdit_4->setText(QStringLiteral("Откройте файл!"));
+    askForFile();
 
     const QString directory = lastPathDirectory();
     lastPath = fileDialogs->openFileName(this, QStringLiteral("Выберите файл для тестирования"), directory,
@@ -56,18 +54,14 @@ void MainWindow::on_pushButton_12_clicked()
         return;
     }
 
-    ui->pushButton->setText(QStringLiteral("Прервать"));
-    jobTimer.start();
+    startFileWork();
     guard.release(); // resultTestFile unlocks it
     emit startTestFile(lastPath);
 }
 
 void MainWindow::resultTestFile(StreamVerdict verdict)
 {
-    ui->label_13->setText(elapsedTimeHtml());
-    fileProgressBar->setValue(0);
-    worker->abortRequested = false;
-    ui->pushButton->setText(QStringLiteral("Открыть файл"));
+    endFileWork();
     ui->lineEdit_4->setText(QStringLiteral("Тестирование..."));
 
     if (verdict.status != StreamStatus::Completed) {

@@ -4,9 +4,10 @@
 
 namespace tireon::criteria {
 
-// Lets a caller follow a long run of a criterion (the file test drives its
-// progress dialog with these). Every member may be empty; a null pointer to the
-// hooks costs nothing in the counting and drawing loops.
+// Lets a caller follow a long run of a criterion step by step. The window does
+// not use them: the file test judges in the worker thread, which reports its
+// progress by the percent of the file read. Every member may be empty; a null
+// pointer to the hooks costs nothing in the counting and drawing loops.
 struct ProgressHooks
 {
     // Before the counting (criterion 1) or the drawing (criterion 2) starts.

@@ -12,8 +12,6 @@
 #include <memory>
 #include <mutex>
 
-class MainWindow;
-
 namespace tireon {
 class CompiledKey;
 }
@@ -46,8 +44,6 @@ public:
 
     // Set by the GUI thread to ask the running job to stop; polled once per chunk.
     std::atomic<bool> abortRequested{false};
-    // The window that owns this worker; set once after the move to the thread.
-    MainWindow *mainWindow = nullptr;
 
 public slots:
     void file_shifr(QString path);

@@ -44,6 +44,28 @@ QString MainWindow::elapsedTimeHtml() const
     return QStringLiteral("<html><head/><body><p align='center'>%1 мс</p></body></html>").arg(jobTimer.elapsed());
 }
 
+// A file job and a file test look alike on the file page: the status line asks
+// for a file while the dialog is open, the start button aborts while the worker
+// runs, and the end shows the time taken.
+void MainWindow::askForFile()
+{
+    ui->lineEdit_4->setText(QStringLiteral("Откройте файл!"));
+}
+
+void MainWindow::startFileWork()
+{
+    ui->pushButton->setText(QStringLiteral("Прервать"));
+    jobTimer.start();
+}
+
+void MainWindow::endFileWork()
+{
+    ui->label_13->setText(elapsedTimeHtml());
+    fileProgressBar->setValue(0);
+    worker->abortRequested = false;
+    ui->pushButton->setText(QStringLiteral("Открыть файл"));
+}
+
 // Whether the job on `input` may replace what is under its output name: a job that writes over its own
 // input goes ahead as it always did; another existing file is replaced only when the user says Yes. No
 // answer (nullopt) when the user keeps the file; the job is then not started. A decryption's output name
@@ -87,7 +109,7 @@ void MainWindow::on_pushButton_clicked()
         setFileLockOut(false);
         return;
     }
-    ui->lineEdit_4->setText(QStringLiteral("Откройте файл!"));
+    askForFile();
 
     const bool encrypt = ui->radioButton_3->isChecked();
     const QString directory = lastPathDirectory();
@@ -100,14 +122,13 @@ void MainWindow::on_pushButton_clicked()
         return;
     }
 
-    const bool chaining = ui->checkBox_7->isChecked();
+    const bool chaining = chainingOn;
     const std::optional<tireon::files::ExistingOutput> existing = askToReplace(lastPath, encrypt, chaining);
     if (!existing) {
         setFileLockOut(false);
         return;
     }
 
-    ui->pushButton->setText(QStringLiteral("Прервать"));
     if (encrypt && chaining) {
         // Every encryption with chaining starts from a fresh vector, the one
         // then shown in the chaining editor and stored in the file.
@@ -119,7 +140,7 @@ void MainWindow::on_pushButton_clicked()
         on_plainTextEdit_8_textChanged();
     }
 
-    jobTimer.start();
+    startFileWork();
     worker->prepare(compiledKey().key, chaining, chainVector, *existing);
     guard.release(); // file_exit unlocks it
     if (encrypt)
@@ -136,12 +157,9 @@ void MainWindow::setProgressBar(int value, QString text)
 
 void MainWindow::file_exit(QString message)
 {
-    ui->label_13->setText(elapsedTimeHtml());
-    fileProgressBar->setValue(0);
-    worker->abortRequested = false;
-    ui->pushButton->setText(QStringLiteral("Открыть файл"));
+    endFileWork();
     ui->lineEdit_4->setText(message);
-    if (ui->checkBox_7->isChecked())
+    if (chainingOn)
         chainRegister = worker->lastChainRegister();
     workMutex.unlock();
     setFileLockOut(false);

@@ -5,6 +5,7 @@
 #include "app/tryguard.h"
 #include "cipher/bitconv.h"
 #include "cipher/compiledkey.h"
+#include "cipher/messages.h"
 #include "config/temporarykey.h"
 #include "ui_mainwindow.h"
 #include "workbench/textjob.h"
@@ -28,7 +29,7 @@ int MainWindow::shivrovanie(bool *data, int size)
 {
     const tireon::CompileResult &compiled = compiledKey();
     if (compiled.key)
-        compiled.key->encryptBits(data, size, ui->checkBox_7->isChecked() ? &chainRegister : nullptr);
+        compiled.key->encryptBits(data, size, chainingOn ? &chainRegister : nullptr);
     return 0;
 }
 
@@ -36,7 +37,7 @@ int MainWindow::rasshivrovanie(bool *data, int size)
 {
     const tireon::CompileResult &compiled = compiledKey();
     if (compiled.key)
-        compiled.key->decryptBits(data, size, ui->checkBox_7->isChecked() ? &chainRegister : nullptr);
+        compiled.key->decryptBits(data, size, chainingOn ? &chainRegister : nullptr);
     return 0;
 }
 
@@ -44,7 +45,7 @@ int MainWindow::rasshivrovanie(bool *data, int size)
 QString MainWindow::keyRefusal()
 {
     if (!isKeyBalanced())
-        return texts::unbalanced();
+        return tireon::messages::unbalancedKey();
     return compiledKey().error;
 }
 
@@ -122,7 +123,7 @@ void MainWindow::encryptText(bool judge)
         return;
     }
 
-    const bool chaining = ui->checkBox_7->isChecked();
+    const bool chaining = chainingOn;
     if (chaining)
         loadChainVector();
     const workbench::EncryptedText encrypted = workbench::encryptText(
@@ -179,7 +180,7 @@ void MainWindow::decryptText(bool judge, bool rerun)
         enableControls();
         return;
     }
-    const bool chaining = ui->checkBox_7->isChecked();
+    const bool chaining = chainingOn;
     const workbench::DecryptedText decrypted =
         workbench::decryptText(*compiledKey().key, ciphertext, ui->checkBox->isChecked(), chaining);
     if (decrypted.status != workbench::TextStatus::Done) {

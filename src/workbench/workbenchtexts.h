@@ -6,8 +6,6 @@
 
 namespace tireon::workbench::texts {
 
-inline QString unbalanced() { return QStringLiteral("Ошибка разбалансировки!"); }
-
 // The binary source must be a whole number of characters of `bits` bits.
 inline QString lengthNotMultiple(int bits)
 {

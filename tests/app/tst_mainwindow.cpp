@@ -51,6 +51,8 @@ private slots:
     void statisticsViewHeight_data();
     void statisticsViewHeight();
     void resizeAppliesStatisticsHeight();
+    void pictureSizes_data();
+    void pictureSizes();
     void wideAndTallPictures();
 };
 
@@ -93,7 +95,6 @@ void TestMainWindow::workerLivesInItsThread()
     ConvertThread *worker = MainWindowProbe::worker(w);
     QVERIFY(thread->isRunning());
     QCOMPARE(worker->thread(), thread);
-    QCOMPARE(worker->mainWindow, &w);
     QVERIFY(!worker->abortRequested);
 }
 
@@ -185,6 +186,50 @@ void TestMainWindow::resizeAppliesStatisticsHeight()
     MainWindowProbe::adjust(w);
     QCOMPARE(ui.graphicsView->maximumHeight(), 163);
     QCOMPARE(ui.listWidget_2->minimumHeight(), 163);
+}
+
+void TestMainWindow::pictureSizes_data()
+{
+    QTest::addColumn<QSize>("toolBox");
+    QTest::addColumn<int>("roomChange");
+    QTest::addColumn<QSize>("currentWidths"); // of the scheme and of the diagrams
+    QTest::addColumn<bool>("sized");
+    QTest::addColumn<QSize>("scheme");
+    QTest::addColumn<QSize>("diagram");
+    const QSize widths(300, 270);
+    QTest::newRow("140 high: too low") << QSize(800, 140) << 0 << widths << false << QSize() << QSize();
+    QTest::newRow("141 high: 11 left") << QSize(800, 141) << 0 << widths << true << QSize(16, 11) << QSize(14, 11);
+    QTest::newRow("wide") << QSize(800, 500) << 0 << widths << true << QSize(555, 370) << QSize(499, 370);
+    QTest::newRow("wide, tabs grow by 60")
+        << QSize(800, 500) << -60 << widths << true << QSize(465, 310) << QSize(418, 310);
+    QTest::newRow("wide, tabs shrink by 27")
+        << QSize(800, 500) << 27 << widths << true << QSize(595, 397) << QSize(535, 397);
+    QTest::newRow("wide, tabs take more than the room")
+        << QSize(800, 500) << -400 << widths << true << QSize(0, 0) << QSize(0, 0);
+    QTest::newRow("575 / 1.15 = 500: still wide")
+        << QSize(575, 500) << 0 << widths << true << QSize(555, 370) << QSize(499, 370);
+    QTest::newRow("574: tall") << QSize(574, 500) << 0 << widths << true << QSize(399, 200) << QSize(499, 200);
+    QTest::newRow("tall ignores the room change")
+        << QSize(600, 700) << -60 << widths << true << QSize(425, 200) << QSize(525, 200);
+    QTest::newRow("tall and narrow: no negative width")
+        << QSize(100, 700) << 0 << QSize(0, 1) << true << QSize(0, 0) << QSize(25, 0);
+}
+
+void TestMainWindow::pictureSizes()
+{
+    QFETCH(QSize, toolBox);
+    QFETCH(int, roomChange);
+    QFETCH(QSize, currentWidths);
+    QFETCH(bool, sized);
+    QFETCH(QSize, scheme);
+    QFETCH(QSize, diagram);
+    const auto sizes = tireon::layout::pictureSizes(toolBox.width(), toolBox.height(), roomChange,
+                                                    currentWidths.width(), currentWidths.height());
+    QCOMPARE(sizes.has_value(), sized);
+    if (!sizes)
+        return;
+    QCOMPARE(QSize(sizes->scheme.width, sizes->scheme.height), scheme);
+    QCOMPARE(QSize(sizes->diagram.width, sizes->diagram.height), diagram);
 }
 
 void TestMainWindow::wideAndTallPictures()

@@ -15,11 +15,8 @@ struct MainWindowProbe
     static RoundPage &page(MainWindow &w, int round) { return w.roundPages[round]; }
     static const std::vector<bool> &keyBits(MainWindow &w) { return w.keyBits; }
     static int currentRound(MainWindow &w) { return w.currentRound; }
-    static bool &fileTestRunning(MainWindow &w) { return w.fileTestRunning; }
     static QGraphicsScene *scene(MainWindow &w) { return w.scene.get(); }
     static tireon::config::GenerationParameters parameters(MainWindow &w) { return w.generationParameters(); }
     static void roundsChanged(MainWindow &w, int rounds) { w.on_spinBox_valueChanged(rounds); }
     static void generateWholeKey(MainWindow &w) { w.on_pushButton_3_clicked(); }
-    static void testK1(MainWindow &w, const QString &text) { w.testK1(text); }
-    static void testK2(MainWindow &w, const QString &text) { w.testK2(text); }
 };

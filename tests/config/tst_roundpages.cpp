@@ -2,6 +2,7 @@
 // window's widgets offscreen: rounds changes, page rebuilds and their layout,
 // length and polynomial edits, random segmentation, whole-key generation, the
 // parameter boxes, the temporary key and the window right after start.
+#include "app/layoutrules.h"
 #include "app/supportwindow.h"
 #include "cipher/compiledkey.h"
 #include "config/configtexts.h"
@@ -99,6 +100,14 @@ void verifyRoundKeys(MainWindow &w)
         QCOMPARE(Probe::key(w).round(r).roundKey, deriveRoundKey(expected, r));
 }
 
+// Shows the window at `size`; false when it never reached the screen.
+bool showAt(MainWindow &w, const QSize &size)
+{
+    w.resize(size);
+    w.show();
+    return QTest::qWaitForWindowExposed(&w);
+}
+
 void setSegmentCount(MainWindow &w, int k)
 {
     Probe::page(w, Probe::currentRound(w)).countBox->setValue(k);
@@ -134,6 +143,8 @@ private slots:
     void rowLayoutAndHeights_data();
     void rowLayoutAndHeights();
     void tabChangeFitsThatRound();
+    void pageRebuildFitsAllPictures_data();
+    void pageRebuildFitsAllPictures();
     void rowsKeepTheirHeight_data();
     void rowsKeepTheirHeight();
     void lengthEditRegeneratesTheRound();
@@ -366,6 +377,40 @@ void TestRoundPages::tabChangeFitsThatRound()
     }
 }
 
+void TestRoundPages::pageRebuildFitsAllPictures_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1600x1000") << QSize(1600, 1000);
+}
+
+// Growing round tabs take their room from the pictures above them before the
+// layout moves: the round scheme and both diagrams are refitted together, by
+// the rule the window applies on resizing.
+void TestRoundPages::pageRebuildFitsAllPictures()
+{
+    QFETCH(QSize, window);
+    MainWindow w;
+    QVERIFY(showAt(w, window));
+    auto &ui = Probe::ui(w);
+    const QSize box = ui.toolBox->size();
+    const int tabs = ui.tabWidget->height();
+    const int schemeWidth = ui.label->width();
+    const int diagramWidth = ui.label_8->width();
+    setSegmentCount(w, 40);
+    const int grown = ui.tabWidget->height();
+    QVERIFY(grown > tabs);
+    const auto expected =
+        tireon::layout::pictureSizes(box.width(), box.height(), tabs - grown, schemeWidth, diagramWidth);
+    QVERIFY(expected);
+    QCOMPARE(ui.label->maximumSize(), QSize(expected->scheme.width, expected->scheme.height));
+    QCOMPARE(ui.label->minimumSize(), ui.label->maximumSize());
+    for (QLabel *diagram : {ui.label_8, ui.label_26}) {
+        QCOMPARE(diagram->maximumSize(), QSize(expected->diagram.width, expected->diagram.height));
+        QCOMPARE(diagram->minimumSize(), diagram->maximumSize());
+    }
+}
+
 void TestRoundPages::rowsKeepTheirHeight_data()
 {
     QTest::addColumn<QSize>("window");
@@ -385,9 +430,7 @@ void TestRoundPages::rowsKeepTheirHeight()
     QFETCH(QSize, window);
     QFETCH(int, k);
     MainWindow w;
-    w.resize(window);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(showAt(w, window));
     auto &ui = Probe::ui(w);
     ui.spinBox->setValue(2);
     for (int round : {1, 0}) {

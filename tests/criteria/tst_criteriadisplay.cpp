@@ -1,7 +1,8 @@
-// The criteria as the statistics page shows them: verdict labels, list items,
-// the picture in the scene, and the progress dialog during a file test.
+// The criteria as the statistics page shows them: verdict labels, list items
+// and the picture in the scene.
+#include "app/mainwindow.h"
 #include "app/supportwindow.h"
-#include "mainwindowprobe.h"
+#include "ui_mainwindow.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -10,6 +11,14 @@
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QtTest>
+
+struct MainWindowProbe
+{
+    static Ui_MainWindow &ui(MainWindow &w) { return *w.ui; }
+    static QGraphicsScene *scene(MainWindow &w) { return w.scene.get(); }
+    static void testK1(MainWindow &w, const QString &text) { w.testK1(text); }
+    static void testK2(MainWindow &w, const QString &text) { w.testK2(text); }
+};
 
 using Probe = MainWindowProbe;
 
@@ -65,8 +74,7 @@ private slots:
     void allZeros();
     void tooShortKeepsCriterion2();
     void largePictureIsShownScaledDown();
-    void progressDialogDuringFileTest();
-    void noDialogOutsideFileTest();
+    void criteriaLeaveTheProgressDialogAlone();
 };
 
 void TestCriteriaDisplay::pictureGeometry_data()
@@ -180,37 +188,9 @@ void TestCriteriaDisplay::largePictureIsShownScaledDown()
     QCOMPARE(Probe::scene(w)->items().front()->sceneBoundingRect(), QRectF(0, 0, 2048, 2048));
 }
 
-void TestCriteriaDisplay::progressDialogDuringFileTest()
-{
-    MainWindow w;
-    SupportWindow dialog;
-    w.supportWindow = &dialog;
-    auto *bar = dialog.findChild<QProgressBar *>(QStringLiteral("progressBar"));
-    QVector<int> values;
-    bool shownWhileAdvancing = true;
-    connect(bar, &QProgressBar::valueChanged, &w, [&](int v) {
-        values << v;
-        shownWhileAdvancing = shownWhileAdvancing && dialog.isVisible();
-    });
-    Probe::fileTestRunning(w) = true;
-    const QString bits = randomBits(96, 12); // the bits of a 12-byte file
-    Probe::testK1(w, bits);
-    QVERIFY(!dialog.isVisible());
-    QVector<int> expected1(96);
-    std::iota(expected1.begin(), expected1.end(), 1);
-    QCOMPARE(values, expected1);
-
-    values.clear();
-    Probe::testK2(w, bits);
-    QVERIFY(!dialog.isVisible());
-    QVERIFY(!values.isEmpty());
-    for (int i = 0; i < values.size(); ++i)
-        QCOMPARE(values[i], i + 1);
-    QVERIFY(shownWhileAdvancing);
-    QCOMPARE(items(w)[0], QStringLiteral("XY: 3"));
-}
-
-void TestCriteriaDisplay::noDialogOutsideFileTest()
+// The page's criteria run on the GUI thread on short texts; the dialog is the
+// substitution's, and a file test reports its progress from the worker.
+void TestCriteriaDisplay::criteriaLeaveTheProgressDialogAlone()
 {
     MainWindow w;
     SupportWindow dialog;
