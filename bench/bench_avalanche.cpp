@@ -21,8 +21,8 @@ struct Fixture
     {
         std::mt19937_64 rng(2024);
         for (;;) {
-            const keyfile::KeyFile key = config::generateWholeKey(
-                21, config::WholeKeyGeneration{}, [&rng] { return rng(); });
+            const keyfile::KeyFile key =
+                config::generateWholeKey(21, config::WholeKeyGeneration{}, [&rng] { return rng(); });
             if (!CompiledKey::compile(config::snapshotOf(key)).key)
                 continue;
             input.key = config::snapshotOf(key);

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (tests and benchmarks) and runs the whole test suite; then builds
-# the Debian package from the same folder and checks it unpacked (tests/package/check.sh; nothing is
-# installed); then the reliability runs: the whole suite again under AddressSanitizer and
+# Installs what is missing, checks that the sources follow .clang-format, builds everything (tests and
+# benchmarks) and runs the whole test suite; then builds the Debian package from the same folder and checks
+# it unpacked (tests/package/check.sh; nothing is installed); then the reliability runs: the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer, and every fuzz target for a bounded
 # time. TIREON_QUICK=1 stops after the package check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+bash scripts/format.sh
 build=${TIREON_BUILD_DIR:-build-test}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTIREON_BUILD_TESTS=ON -DTIREON_BUILD_BENCH=ON
 cmake --build "$build" -j2

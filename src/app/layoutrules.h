@@ -23,7 +23,10 @@ constexpr int statisticsViewHeight(int toolBox2Height)
 }
 
 // A wide window (width / 1.15 at least the height) sizes the pictures by height.
-constexpr bool isWideToolBox(int width, int height) { return width / 1.15 >= height; }
+constexpr bool isWideToolBox(int width, int height)
+{
+    return width / 1.15 >= height;
+}
 
 struct PictureSize
 {

@@ -24,7 +24,8 @@ const char kFileProgressStyle[] =
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui_MainWindow>()), roundTabsBaseHeight(tireon::layout::kRoundTabsBaseHeight),
+    : QMainWindow(parent), ui(std::make_unique<Ui_MainWindow>()),
+      roundTabsBaseHeight(tireon::layout::kRoundTabsBaseHeight),
       diagramHeightReserve(tireon::layout::kDiagramHeightReserve),
       diagramWidthReserve(tireon::layout::kDiagramWidthReserve),
       diagramWidthReserve2(tireon::layout::kDiagramWidthReserve2), symbolBits(32),
@@ -34,9 +35,8 @@ MainWindow::MainWindow(QWidget *parent)
     // Digit strings have no word boundaries: looking for one makes laying out a
     // long line quadratic. Wrapping anywhere shows the same lines at once.
     for (QPlainTextEdit *digits : std::initializer_list<QPlainTextEdit *>{
-             ui->plainTextEdit_2, ui->plainTextEdit_3, ui->plainTextEdit_4,
-                                   ui->plainTextEdit_5, ui->plainTextEdit_6, ui->plainTextEdit_7,
-                                   ui->plainTextEdit_8, ui->plainTextEdit_9, ui->plainTextEdit_10})
+             ui->plainTextEdit_2, ui->plainTextEdit_3, ui->plainTextEdit_4, ui->plainTextEdit_5, ui->plainTextEdit_6,
+             ui->plainTextEdit_7, ui->plainTextEdit_8, ui->plainTextEdit_9, ui->plainTextEdit_10})
         digits->setWordWrapMode(QTextOption::WrapAnywhere);
     connect(ui->plainTextEdit, &QPlainTextEdit::textChanged, this, &MainWindow::plainTextEdit_textChanged);
 
@@ -79,7 +79,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(worker.get(), &ConvertThread::file_exit, this, &MainWindow::file_exit);
     connect(this, &MainWindow::startTestFile, worker.get(), &ConvertThread::startTestFile);
     connect(worker.get(), &ConvertThread::resultTestFile, this, &MainWindow::resultTestFile);
-        workerThread->start(QThread::NormalPriority);
+    workerThread->start(QThread::NormalPriority);
 
     lastPath = QStringLiteral("");
     fileTestRunning = false;

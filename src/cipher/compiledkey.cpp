@@ -66,7 +66,6 @@ QString validate(const KeySnapshot &snapshot)
     return QString();
 }
 
-
 batchinverse::Level batchLevelFor(CompiledKey::Kernels kernels)
 {
     using Level = batchinverse::Level;

@@ -12,8 +12,7 @@ namespace tireon::criteria::detail {
 
 namespace {
 
-template <class CountWord>
-qint64 countWith(const uchar *bytes, qint64 count, CountWord countWord)
+template <class CountWord> qint64 countWith(const uchar *bytes, qint64 count, CountWord countWord)
 {
     qint64 ones = 0;
     qint64 i = 0;

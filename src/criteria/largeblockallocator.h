@@ -15,16 +15,12 @@ void freeBlock(void *block, std::size_t bytes);
 } // namespace detail
 
 // std::allocator in every respect but the placement of large blocks.
-template <class T>
-struct LargeBlockAllocator
+template <class T> struct LargeBlockAllocator
 {
     using value_type = T;
 
     LargeBlockAllocator() = default;
-    template <class U>
-    LargeBlockAllocator(const LargeBlockAllocator<U> &)
-    {
-    }
+    template <class U> LargeBlockAllocator(const LargeBlockAllocator<U> &) {}
 
     T *allocate(std::size_t n) { return static_cast<T *>(detail::allocateBlock(n * sizeof(T))); }
     void deallocate(T *p, std::size_t n) { detail::freeBlock(p, n * sizeof(T)); }

@@ -18,8 +18,7 @@ constexpr int kWordsPerRegion = 1 << (RegionBuckets::kRegionBits - 6);
 } // namespace
 
 RegionBuckets::RegionBuckets(quint64 *bitmap, quint32 firstRegion, quint32 regionCount)
-    : m_bitmap(bitmap + std::size_t(firstRegion) * kWordsPerRegion), m_firstRegion(firstRegion),
-      m_fill(regionCount, 0)
+    : m_bitmap(bitmap + std::size_t(firstRegion) * kWordsPerRegion), m_firstRegion(firstRegion), m_fill(regionCount, 0)
 {
     m_blocks.resize(std::size_t(regionCount) * kBlockSize);
 }

@@ -8,8 +8,8 @@
 namespace tireon::criteria::detail {
 
 ScatterPlotter::ScatterPlotter(qint64 n, const ScatterGeometry &geometry, const ProgressHooks *progress)
-    : m_n(n), m_geometry(geometry), m_k(geometry.k), m_mask((quint32(1) << geometry.k) - 1),
-      m_picture(geometry.k), m_progress(progress), m_lastStraightPoint(n / geometry.k - 2)
+    : m_n(n), m_geometry(geometry), m_k(geometry.k), m_mask((quint32(1) << geometry.k) - 1), m_picture(geometry.k),
+      m_progress(progress), m_lastStraightPoint(n / geometry.k - 2)
 {
     if (!m_progress)
         return;
@@ -90,8 +90,7 @@ void ScatterPlotter::pushBits(quint64 bits, int count)
 
 // Cuts words out of 4 bytes at a time while at least 4 are left and hands each
 // point's pixel index to `draw`. Precondition: the first word has been read.
-template <class Draw>
-const uchar *ScatterPlotter::pushWholeWords(const uchar *bytes, qsizetype &count, Draw draw)
+template <class Draw> const uchar *ScatterPlotter::pushWholeWords(const uchar *bytes, qsizetype &count, Draw draw)
 {
     const int k = m_k;
     const quint32 mask = m_mask;
@@ -155,8 +154,8 @@ void ScatterPlotter::pushBytes(const uchar *bytes, qsizetype count)
         bytes = pushWholeWords(bytes, count, [&buckets](quint32 index) { buckets.add(index); });
     } else {
         quint64 *bitmap = m_picture.m_bits.data();
-        bytes = pushWholeWords(bytes, count,
-                               [bitmap](quint32 index) { bitmap[index >> 6] |= quint64(1) << (index & 63); });
+        bytes =
+            pushWholeWords(bytes, count, [bitmap](quint32 index) { bitmap[index >> 6] |= quint64(1) << (index & 63); });
     }
     while (count > 0) {
         pushBits(*bytes++, 8);

@@ -40,8 +40,7 @@ private:
     static constexpr qint64 kNoEvent = std::numeric_limits<qint64>::max();
 
     void captureHead(quint64 bits, int count);
-    template <class Draw>
-    const uchar *pushWholeWords(const uchar *bytes, qsizetype &count, Draw draw);
+    template <class Draw> const uchar *pushWholeWords(const uchar *bytes, qsizetype &count, Draw draw);
     void startRegionDrawing();
     void plot(quint32 index);
     void drainWords();

@@ -1,7 +1,7 @@
 // Every text the criteria put on screen, in one place.
 #include "criteria/balance.h"
-#include "criteria/streamjudge.h"
 #include "criteria/scatter.h"
+#include "criteria/streamjudge.h"
 
 namespace tireon::criteria {
 

@@ -14,8 +14,14 @@ inline QString lengthNotMultiple(int bits)
         .arg(bits);
 }
 
-inline QString ciphertextNotMultiple() { return lengthNotMultiple(240); }
+inline QString ciphertextNotMultiple()
+{
+    return lengthNotMultiple(240);
+}
 
-inline QString bitCount(int bits) { return QStringLiteral("(%1 бит)").arg(bits); }
+inline QString bitCount(int bits)
+{
+    return QStringLiteral("(%1 бит)").arg(bits);
+}
 
 } // namespace tireon::workbench::texts

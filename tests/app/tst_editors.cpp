@@ -10,7 +10,14 @@
 
 namespace {
 
-enum class Kind { Shifr, Shifr2, Scepka, IsxodBinary, IsxodText };
+enum class Kind
+{
+    Shifr,
+    Shifr2,
+    Scepka,
+    IsxodBinary,
+    IsxodText
+};
 
 std::unique_ptr<QPlainTextEdit> makeEditor(Kind kind)
 {
@@ -169,15 +176,13 @@ void TestEditors::paste_data()
         << Kind::Scepka << 240 << kCtrlV << QStringLiteral("1") << QString() << QStringLiteral("1");
     QTest::newRow("ctrl+shift+v is not a paste")
         << Kind::Scepka << 10 << kCtrlShiftV << QStringLiteral("1") << QString() << QStringLiteral("1");
-    QTest::newRow("isxod binary trims to 24464")
-        << Kind::IsxodBinary << 24460 << kCtrlV << QStringLiteral("101010") << QStringLiteral("1010")
-        << QStringLiteral("1010");
+    QTest::newRow("isxod binary trims to 24464") << Kind::IsxodBinary << 24460 << kCtrlV << QStringLiteral("101010")
+                                                 << QStringLiteral("1010") << QStringLiteral("1010");
     QTest::newRow("isxod text takes any characters")
         << Kind::IsxodText << 0 << kCtrlV << QStringLiteral("Привет, мир 2!") << QStringLiteral("Привет, мир 2!")
         << QStringLiteral("Привет, мир 2!");
-    QTest::newRow("isxod text trims to 1529")
-        << Kind::IsxodText << 1520 << kCtrlV << QStringLiteral("абвгдежзийк") << QStringLiteral("абвгдежзи")
-        << QStringLiteral("абвгдежзи");
+    QTest::newRow("isxod text trims to 1529") << Kind::IsxodText << 1520 << kCtrlV << QStringLiteral("абвгдежзийк")
+                                              << QStringLiteral("абвгдежзи") << QStringLiteral("абвгдежзи");
     QTest::newRow("isxod text: exactly 1528 after the paste is left alone")
         << Kind::IsxodText << 1520 << kCtrlV << QStringLiteral("абвгдежз") << QStringLiteral("абвгдежз")
         << QStringLiteral("абвгдежз");

@@ -28,8 +28,7 @@ struct MainWindowProbe
     static void adjust(MainWindow &w) { w.adjustLayout(); }
     static std::array<int, 6> generationParameters(MainWindow &w)
     {
-        return {w.smallCountMin, w.mediumCountMin, w.largeCountMin, w.countLimit, w.smallCountShare,
-                w.largeCountShare};
+        return {w.smallCountMin, w.mediumCountMin, w.largeCountMin, w.countLimit, w.smallCountShare, w.largeCountShare};
     }
     static std::array<int, 5> constants(MainWindow &w)
     {

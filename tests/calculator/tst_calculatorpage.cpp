@@ -44,12 +44,11 @@ void TestCalculatorPage::inverse_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");
     QTest::newRow("form defaults") << QStringLiteral("100000000000000000000000000000000101")
-                                   << QStringLiteral("11010101")
-                                   << QStringLiteral("111011011111001111111010010010101");
+                                   << QStringLiteral("11010101") << QStringLiteral("111011011111001111111010010010101");
     QTest::newRow("inverse of 1") << QStringLiteral("10011") << QStringLiteral("1") << QStringLiteral("1");
     QTest::newRow("zero source") << QStringLiteral("10011") << QStringLiteral("0000") << QStringLiteral("0");
-    QTest::newRow("leading zeros dropped") << QStringLiteral("0010011") << QStringLiteral("00010")
-                                           << QStringLiteral("1001");
+    QTest::newRow("leading zeros dropped")
+        << QStringLiteral("0010011") << QStringLiteral("00010") << QStringLiteral("1001");
     QTest::newRow("empty source") << QStringLiteral("10011") << QString() << QString();
     QTest::newRow("empty modulus") << QString() << QStringLiteral("101") << QString();
     const QString none =
@@ -120,9 +119,8 @@ void TestCalculatorPage::test_data()
     QTest::newRow("x^2+x+1") << QStringLiteral("111") << QStringLiteral("01\n") << false;
     QTest::newRow("square of x^2+x+1") << QStringLiteral("10101") << QString() << true;
     QTest::newRow("x^4+x^3+x+1") << QStringLiteral("11011") << QString() << true;
-    QTest::newRow("form default of degree 240") << QStringLiteral("1") + QString(231, QLatin1Char('0')) +
-                                                       QStringLiteral("100101001")
-                                                << QString() << false;
+    QTest::newRow("form default of degree 240")
+        << QStringLiteral("1") + QString(231, QLatin1Char('0')) + QStringLiteral("100101001") << QString() << false;
 }
 
 void TestCalculatorPage::test()

@@ -54,22 +54,27 @@ void TestBalance::knownAnswers_data()
     QTest::addColumn<QString>("zerosItem");
     QTest::addColumn<QString>("onesItem");
 
-    QTest::newRow("empty fails with zero bounds") << QString() << qint64(0) << false << "0:0<0<0" << "1:0<0<0";
+    QTest::newRow("empty fails with zero bounds") << QString() << qint64(0) << false << "0:0<0<0"
+                                                  << "1:0<0<0";
     QTest::newRow("01 x 480 holds") << testinputs::repeated("01", 480) << qint64(480) << true << "0:440<480<520"
                                     << "1:440<480<520";
     QTest::newRow("960 zeros fail") << QString(960, '0') << qint64(960) << false << "0:440<960<520"
                                     << "1:440<0<520";
-    QTest::newRow("one 1: bounds below zero round to -1") << "1" << qint64(0) << true << "0:-1<0<2" << "1:-1<1<2";
-    QTest::newRow("digit 2 counts as one, letter as zero") << "a2" << qint64(1) << true << "0:-1<1<3" << "1:-1<1<3";
-    QTest::newRow("other characters are zeros; tiny n always holds") << "x +\u0661" << qint64(4) << true << "0:-1<4<5" << "1:-1<0<5";
+    QTest::newRow("one 1: bounds below zero round to -1") << "1" << qint64(0) << true << "0:-1<0<2"
+                                                          << "1:-1<1<2";
+    QTest::newRow("digit 2 counts as one, letter as zero") << "a2" << qint64(1) << true << "0:-1<1<3"
+                                                           << "1:-1<1<3";
+    QTest::newRow("other characters are zeros; tiny n always holds") << "x +\u0661" << qint64(4) << true << "0:-1<4<5"
+                                                                     << "1:-1<0<5";
     QTest::newRow("count on the lower bound fails")
         << QString(4871, '0') + QString(5129, '1') << qint64(4871) << false << "0:4871<4871<5129"
         << "1:4871<5129<5129";
     QTest::newRow("one inside both bounds holds")
         << QString(4872, '0') + QString(5128, '1') << qint64(4872) << true << "0:4871<4872<5129"
         << "1:4871<5128<5129";
-    QTest::newRow("a million zeros print as 1e+06") << QString(1000000, '0') << qint64(1000000) << false
-                                                    << "0:498710<1e+06<501290" << "1:498710<0<501290";
+    QTest::newRow("a million zeros print as 1e+06")
+        << QString(1000000, '0') << qint64(1000000) << false << "0:498710<1e+06<501290"
+        << "1:498710<0<501290";
     QTest::newRow("seven digit counts keep six significant digits")
         << QString(1234567, '0') + QString(1000, '9') << qint64(1234567) << false << "0:616350<1.23457e+06<619217"
         << "1:616350<1000<619217";

@@ -111,12 +111,10 @@ void TestScatter::geometry_data()
     QTest::newRow("5040") << qint64(5040) << 5 << qint64(32) << qint64(1008) << qint64(16);
     QTest::newRow("24480") << qint64(24480) << 6 << qint64(64) << qint64(4080) << qint64(16);
     QTest::newRow("1 MiB file") << qint64(8388608) << 10 << qint64(1024) << qint64(838861) << qint64(209715);
-    QTest::newRow("100 MiB file") << qint64(838860800) << 13 << qint64(8192) << qint64(64527754)
-                                  << qint64(2581110);
-    QTest::newRow("1 GiB file") << qint64(8589934592) << 15 << qint64(32768) << qint64(572662306)
-                                << qint64(501079518);
-    QTest::newRow("longest input with a picture") << qint64(16106127367) << 15 << qint64(32768)
-                                                  << qint64(1073741824) << qint64(0);
+    QTest::newRow("100 MiB file") << qint64(838860800) << 13 << qint64(8192) << qint64(64527754) << qint64(2581110);
+    QTest::newRow("1 GiB file") << qint64(8589934592) << 15 << qint64(32768) << qint64(572662306) << qint64(501079518);
+    QTest::newRow("longest input with a picture")
+        << qint64(16106127367) << 15 << qint64(32768) << qint64(1073741824) << qint64(0);
     QTest::newRow("one bit more: no k") << qint64(16106127368) << 0 << qint64(0) << qint64(0) << qint64(0);
 }
 
@@ -147,11 +145,11 @@ void TestScatter::smallPictures_data()
     QTest::addColumn<QVector<QPoint>>("black");
     QTest::addColumn<QString>("percent");
 
-    QTest::newRow("01 x 480: every word 0101") << testinputs::repeated("01", 480) << 4 << qint64(16)
-                                               << QVector<QPoint>{{5, 5}} << "0.42";
+    QTest::newRow("01 x 480: every word 0101")
+        << testinputs::repeated("01", 480) << 4 << qint64(16) << QVector<QPoint>{{5, 5}} << "0.42";
     QTest::newRow("960 zeros") << QString(960, '0') << 4 << qint64(16) << QVector<QPoint>{{0, 0}} << "0.42";
-    QTest::newRow("n = 2: the second point wraps") << "10" << 1 << qint64(2) << QVector<QPoint>{{1, 0}, {0, 1}}
-                                                   << "100.00";
+    QTest::newRow("n = 2: the second point wraps")
+        << "10" << 1 << qint64(2) << QVector<QPoint>{{1, 0}, {0, 1}} << "100.00";
     QTest::newRow("letters are worth 0") << "ab" << 1 << qint64(2) << QVector<QPoint>{{0, 0}} << "50.00";
     QTest::newRow("n a multiple of k: last y is the first word")
         << "1101000000" << 2 << qint64(11) << QVector<QPoint>{{0, 0}, {1, 0}, {3, 1}, {0, 3}} << "80.00";
@@ -202,8 +200,8 @@ void TestScatter::matchesReferenceOnRandomTexts()
     for (int n = 0; n <= 70; ++n)
         lengths << n;
     // Around the lengths where k changes.
-    lengths << 192 << 193 << 194 << 1024 << 1025 << 1026 << 5121 << 5122 << 5123 << 24577 << 24578 << 24579
-            << 114691 << 114692;
+    lengths << 192 << 193 << 194 << 1024 << 1025 << 1026 << 5121 << 5122 << 5123 << 24577 << 24578 << 24579 << 114691
+            << 114692;
     const int rounds = testinputs::iterations(120);
     for (int i = 0; i < rounds; ++i)
         lengths << int(rng.bounded(40000));

@@ -206,7 +206,8 @@ void TestInputChanges::inputChangesUnderWorker()
     QCOMPARE(rig.exits.count(), 1);
     const QString message = rig.exits.takeFirst().at(0).toString();
     if (unlink) {
-        QCOMPARE(message, encrypt ? QStringLiteral("Шифрование завершено!") : QStringLiteral("Расшифрование завершено!"));
+        QCOMPARE(message,
+                 encrypt ? QStringLiteral("Шифрование завершено!") : QStringLiteral("Расшифрование завершено!"));
         QCOMPARE(entries(dir_->path()), QStringList{QFileInfo(output).fileName()});
         const QByteArray written = readFile(output);
         QCOMPARE(encrypt ? decryptInMemory(written, settings(codecFor(key), true)) : written, original);

@@ -103,8 +103,8 @@ void judgeBytes(const QByteArray &bytes, const std::string &cuts)
     qint64 fed = 0;
     std::size_t cut = 0;
     while (fed < bytes.size()) {
-        const qint64 piece = cut < cuts.size() ? std::min<qint64>(std::uint8_t(cuts[cut++]), bytes.size() - fed)
-                                               : bytes.size() - fed;
+        const qint64 piece =
+            cut < cuts.size() ? std::min<qint64>(std::uint8_t(cuts[cut++]), bytes.size() - fed) : bytes.size() - fed;
         judge.feed(bytes.constData() + fed, piece);
         fed += piece;
     }

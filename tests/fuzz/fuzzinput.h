@@ -36,8 +36,8 @@ inline QString nextText(FuzzedDataProvider &data, std::size_t maxBytes)
 
 } // namespace fuzzinput
 
-#define FUZZ_CHECK(condition)                                                                                        \
-    do {                                                                                                             \
-        if (!(condition))                                                                                            \
-            fuzzinput::fail(#condition, __FILE__, __LINE__);                                                         \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            fuzzinput::fail(#condition, __FILE__, __LINE__);                                                           \
     } while (false)

@@ -57,7 +57,10 @@ Window findViewable(Display *display, Window root, const std::string &title)
     return found;
 }
 
-int ignoreErrors(Display *, XErrorEvent *) { return 0; }
+int ignoreErrors(Display *, XErrorEvent *)
+{
+    return 0;
+}
 
 } // namespace
 
