@@ -4,6 +4,8 @@
 // taken from its bytes most significant bit first. Implementations are immutable and may be called from
 // two threads at once on disjoint blocks.
 
+#include "cipher/block.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +17,7 @@ class CompiledKey;
 
 namespace tireon::files {
 
-using ByteBlock = std::array<std::uint8_t, 30>;
-constexpr std::size_t kBlockSize = std::tuple_size<ByteBlock>::value;
+using ByteBlock = std::array<std::uint8_t, kBlockBytes>;
 
 class BlockCodec
 {

@@ -6,6 +6,8 @@ namespace tireon::files {
 
 namespace {
 
+constexpr auto blockBytes = static_cast<std::size_t>(kBlockBytes);
+
 // Below this many blocks per half the hand-over to the helper costs more than it saves.
 constexpr std::size_t kMinBlocksPerHalf = 64;
 
@@ -66,7 +68,7 @@ bool ChunkCipher::splits(std::size_t blocks) const
 
 void ChunkCipher::encrypt(std::uint8_t *bytes, std::size_t count)
 {
-    const std::size_t blocks = count / kBlockSize;
+    const std::size_t blocks = count / blockBytes;
     if (blocks == 0)
         return;
     // Each block with chaining needs the ciphertext of the one before: strictly in order.
@@ -79,14 +81,14 @@ void ChunkCipher::encrypt(std::uint8_t *bytes, std::size_t count)
         return;
     }
     const std::size_t first = blocks / 2;
-    std::uint8_t *second = bytes + first * kBlockSize;
+    std::uint8_t *second = bytes + first * blockBytes;
     lane_.runPair([&] { codec_.encrypt(bytes, first, nullptr); },
                   [&] { codec_.encrypt(second, blocks - first, nullptr); });
 }
 
 void ChunkCipher::decrypt(std::uint8_t *bytes, std::size_t count)
 {
-    const std::size_t blocks = count / kBlockSize;
+    const std::size_t blocks = count / blockBytes;
     if (blocks == 0)
         return;
     if (!chaining_) {
@@ -95,7 +97,7 @@ void ChunkCipher::decrypt(std::uint8_t *bytes, std::size_t count)
             return;
         }
         const std::size_t first = blocks / 2;
-        std::uint8_t *second = bytes + first * kBlockSize;
+        std::uint8_t *second = bytes + first * blockBytes;
         lane_.runPair([&] { codec_.decrypt(bytes, first, nullptr); },
                       [&] { codec_.decrypt(second, blocks - first, nullptr); });
         return;
@@ -104,15 +106,15 @@ void ChunkCipher::decrypt(std::uint8_t *bytes, std::size_t count)
     // Decryption overwrites the ciphertext, so the blocks the other half and the next chunk chain from
     // are copied out first.
     const ByteBlock before = register_;
-    std::copy_n(bytes + (blocks - 1) * kBlockSize, kBlockSize, register_.begin());
+    std::copy_n(bytes + (blocks - 1) * blockBytes, blockBytes, register_.begin());
     if (!splits(blocks)) {
         codec_.decrypt(bytes, blocks, &before);
         return;
     }
     const std::size_t first = blocks / 2;
-    std::uint8_t *second = bytes + first * kBlockSize;
+    std::uint8_t *second = bytes + first * blockBytes;
     ByteBlock middle;
-    std::copy_n(second - kBlockSize, kBlockSize, middle.begin());
+    std::copy_n(second - blockBytes, blockBytes, middle.begin());
     lane_.runPair([&] { codec_.decrypt(bytes, first, &before); },
                   [&] { codec_.decrypt(second, blocks - first, &middle); });
 }

@@ -7,6 +7,8 @@ namespace tireon::files {
 
 namespace {
 
+constexpr auto blockBytes = static_cast<std::size_t>(kBlockBytes);
+
 class CompiledKeyCodec : public BlockCodec
 {
 public:
@@ -15,22 +17,22 @@ public:
     void encrypt(std::uint8_t *blocks, std::size_t count, ByteBlock *chain) const override
     {
         if (!chain) {
-            key_->encryptBytes(blocks, count * kBlockSize, nullptr);
+            key_->encryptBytes(blocks, count * blockBytes, nullptr);
             return;
         }
         Block reg = blockFromBytes(chain->data());
-        key_->encryptBytes(blocks, count * kBlockSize, &reg);
+        key_->encryptBytes(blocks, count * blockBytes, &reg);
         blockToBytes(reg, chain->data());
     }
 
     void decrypt(std::uint8_t *blocks, std::size_t count, const ByteBlock *previous) const override
     {
         if (!previous) {
-            key_->decryptBytes(blocks, count * kBlockSize, nullptr);
+            key_->decryptBytes(blocks, count * blockBytes, nullptr);
             return;
         }
         Block reg = blockFromBytes(previous->data());
-        key_->decryptBytes(blocks, count * kBlockSize, &reg);
+        key_->decryptBytes(blocks, count * blockBytes, &reg);
     }
 
 private:
