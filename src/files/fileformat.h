@@ -17,8 +17,11 @@
 
 namespace tireon::files {
 
-// Blocks streamed per chunk by default; progress and abort are handled once per chunk.
-constexpr qint64 kDefaultChunkBytes = 100080;
+// Blocks streamed per chunk by default (just under 1 MiB); progress and abort are handled once per chunk.
+// With the batched transform a chunk of 100 KB spent as much time handing halves to the helper thread and
+// reporting as on the cipher; at 1 MiB that cost is small, and the slowest job (21 rounds with chaining,
+// about 1.5 MB/s) still looks at the abort flag about every 0.7 s.
+constexpr qint64 kDefaultChunkBytes = 30 * 34952;
 // Decryption decrypts at most this much before it knows where the header ends.
 constexpr int kFirstPortionBytes = 210;
 
