@@ -10,7 +10,25 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace jobfixture {
+
+// A fresh empty folder for every test function: renew() from init(), then names inside it.
+class FreshFolder
+{
+public:
+    bool renew()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        return dir_->isValid();
+    }
+    QString path() const { return dir_->path(); }
+    QString path(const QString &name) const { return dir_->path() + QLatin1Char('/') + name; }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
 
 inline bool writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -65,16 +65,15 @@ private slots:
     void ownPathKeptOnFailure();
 
 private:
-    QString path(const QString &name) const { return dir_->path() + QLatin1Char('/') + name; }
+    QString path(const QString &name) const { return folder_.path(name); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
+    jobfixture::FreshFolder folder_;
     std::shared_ptr<const BlockCodec> codec_ = testkeys::startupCodec();
 };
 
 void TestFileFaults::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
+    QVERIFY(folder_.renew());
 }
 
 void TestFileFaults::abortAfterEveryChunk_data()
@@ -102,9 +101,9 @@ void TestFileFaults::abortAfterEveryChunk()
 
     // 300-byte chunks over about 4 KB, the last one partial: every chunk adds several percent, so the
     // progress callback runs once per chunk and counts them.
-    const QString input = prepareFolder(dir_->path(), name, encrypt, chaining, 4000, codec_);
+    const QString input = prepareFolder(folder_.path(), name, encrypt, chaining, 4000, codec_);
     QVERIFY(!input.isEmpty());
-    const Snapshot before = snapshot(dir_->path());
+    const Snapshot before = snapshot(folder_.path());
 
     int chunks = 0;
     {
@@ -131,7 +130,7 @@ void TestFileFaults::abortAfterEveryChunk()
         const JobResult result = encrypt ? encryptFile(input, s) : decryptFile(input, s);
         QVERIFY2(jobMessage(result.status, direction) == QStringLiteral("Прервано!"), at.constData());
         QVERIFY2(seen == k, at.constData());
-        QVERIFY2(snapshot(dir_->path()) == before, at.constData());
+        QVERIFY2(snapshot(folder_.path()) == before, at.constData());
     }
 }
 
@@ -159,9 +158,9 @@ void TestFileFaults::workerAbortAtChunkBoundaries()
     QFETCH(bool, chaining);
     QFETCH(int, abortAfter);
 
-    const QString input = prepareFolder(dir_->path(), QStringLiteral("notes.txt"), encrypt, chaining, 6000, codec_);
+    const QString input = prepareFolder(folder_.path(), QStringLiteral("notes.txt"), encrypt, chaining, 6000, codec_);
     QVERIFY(!input.isEmpty());
-    const Snapshot before = snapshot(dir_->path());
+    const Snapshot before = snapshot(folder_.path());
     // 6000 bytes in 300-byte chunks: 20 steps either way (decryption reads its first 210 bytes before
     // the loop, which leaves a partial last chunk).
     const int chunks = 20;
@@ -184,7 +183,7 @@ void TestFileFaults::workerAbortAtChunkBoundaries()
     QCOMPARE(rig.exits.count(), 1);
     QCOMPARE(rig.exits.takeFirst().at(0).toString(), QStringLiteral("Прервано!"));
     QCOMPARE(rig.progress.count(), k);
-    QCOMPARE(snapshot(dir_->path()), before);
+    QCOMPARE(snapshot(folder_.path()), before);
 
     // The owner clears the flag after the end message; the next job runs to its end.
     rig.worker.abortRequested = false;
@@ -227,13 +226,13 @@ void TestFileFaults::outputIsItsOwnInput()
         QVERIFY(QFile::remove(file));
         QVERIFY(QFile::rename(encryptedPath(file), file));
     }
-    QCOMPARE(entries(dir_->path()), QStringList{name});
+    QCOMPARE(entries(folder_.path()), QStringList{name});
     const QByteArray encrypted = readFile(file);
     QCOMPARE(qint64(encrypted.size()), encryptedSize(original.size(), fileExtension(name).size(), chaining));
     QCOMPARE(decryptInMemory(encrypted, settings(codec_, chaining)), original);
 
     QCOMPARE(decryptFile(file, settings(codec_, chaining, 300)).status, JobStatus::Done);
-    QCOMPARE(entries(dir_->path()), QStringList{name});
+    QCOMPARE(entries(folder_.path()), QStringList{name});
     QCOMPARE(readFile(file), original);
 }
 
@@ -302,7 +301,7 @@ void TestFileFaults::ownPathKeptOnFailure()
         status = decryptFile(file, s).status;
     }
     QCOMPARE(jobMessage(status, encrypt ? Direction::Encrypt : Direction::Decrypt), expected);
-    QCOMPARE(entries(dir_->path()), QStringList{name});
+    QCOMPARE(entries(folder_.path()), QStringList{name});
     QCOMPARE(readFile(file), before);
 }
 

@@ -98,16 +98,15 @@ private slots:
     void missingInputOrKey();
 
 private:
-    QString path(const QString &name) const { return dir_->path() + QLatin1Char('/') + name; }
+    QString path(const QString &name) const { return folder_.path(name); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
+    jobfixture::FreshFolder folder_;
     std::shared_ptr<const BlockCodec> codec_ = testkeys::startupCodec();
 };
 
 void TestFileSafety::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
+    QVERIFY(folder_.renew());
 }
 
 void TestFileSafety::abortLeavesEverythingAsItWas_data()
@@ -147,7 +146,7 @@ void TestFileSafety::abortLeavesEverythingAsItWas()
     if (intermediate != plainPath)
         QVERIFY(writeFile(intermediate, "someone else's file under the intermediate name"));
     QVERIFY(writeFile(intermediate + QStringLiteral(".other"), "unrelated"));
-    const auto before = snapshot(dir_->path());
+    const auto before = snapshot(folder_.path());
 
     std::atomic<bool> abort{abortAtPercent < 0};
     JobSettings s = settings(codec_, true, 300);
@@ -167,7 +166,7 @@ void TestFileSafety::abortLeavesEverythingAsItWas()
         QVERIFY(sent.last() >= abortAtPercent);
         QVERIFY(sent.size() < 2 || sent[sent.size() - 2] < abortAtPercent);
     }
-    QCOMPARE(snapshot(dir_->path()), before);
+    QCOMPARE(snapshot(folder_.path()), before);
 }
 
 void TestFileSafety::jobWithinTheFirstBlocksCannotBeAborted()
@@ -195,7 +194,7 @@ void TestFileSafety::successReplacesOnlyTheFinalName()
     QCOMPARE(decryptFile(path("report.kerun"), settings(codec_, false)).status, JobStatus::Done);
     QCOMPARE(readFile(path("report.txt")), content);
     QCOMPARE(readFile(path("report")), QByteArray("unrelated file under the intermediate name"));
-    QCOMPARE(entries(dir_->path()), (QStringList{"report", "report.kerun", "report.txt"}));
+    QCOMPARE(entries(folder_.path()), (QStringList{"report", "report.kerun", "report.txt"}));
 }
 
 void TestFileSafety::decryptionNeverCreatesTheIntermediateName()
@@ -211,7 +210,7 @@ void TestFileSafety::decryptionNeverCreatesTheIntermediateName()
     QCOMPARE(decryptFile(path("notes"), settings(codec_, true)).status, JobStatus::Done);
     QCOMPARE(readFile(path("notes")), encrypted);
     QCOMPARE(readFile(path("notes.txt")), content);
-    QCOMPARE(entries(dir_->path()), (QStringList{"notes", "notes.txt"}));
+    QCOMPARE(entries(folder_.path()), (QStringList{"notes", "notes.txt"}));
 }
 
 void TestFileSafety::damagedInputs_data()
@@ -252,10 +251,10 @@ void TestFileSafety::damagedInputs()
 
     QVERIFY(writeFile(path("broken.kerun"), input));
     QVERIFY(writeFile(path("broken"), "the intermediate name"));
-    const auto before = snapshot(dir_->path());
+    const auto before = snapshot(folder_.path());
     const JobResult result = decryptFile(path("broken.kerun"), settings(codec_, chaining));
     QCOMPARE(jobMessage(result.status, Direction::Decrypt), message);
-    QCOMPARE(snapshot(dir_->path()), before);
+    QCOMPARE(snapshot(folder_.path()), before);
 
     // The same through a stream: never a read past the declared end.
     FailDevice in(input);
@@ -337,37 +336,37 @@ void TestFileSafety::outputNameTakenByFolder()
 {
     QVERIFY(writeFile(path("a.txt"), "content"));
     QVERIFY(QDir().mkdir(path("a.kerun")));
-    const auto before = snapshot(dir_->path());
+    const auto before = snapshot(folder_.path());
     const JobResult result = encryptFile(path("a.txt"), settings(codec_, true));
     QCOMPARE(result.status, JobStatus::OutputIsDirectory);
     QCOMPARE(jobMessage(result.status, Direction::Encrypt, result.outputPath),
              QStringLiteral("Это папка, а не файл: ") + path("a.kerun"));
-    QCOMPARE(snapshot(dir_->path()), before);
+    QCOMPARE(snapshot(folder_.path()), before);
     QVERIFY(QFileInfo(path("a.kerun")).isDir());
 }
 
 void TestFileSafety::readOnlyFolder()
 {
     QVERIFY(writeFile(path("a.txt"), "content"));
-    QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(folder_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     bool immutable = false;
-    if (QFileInfo(dir_->path()).isWritable() || writeFile(path("probe"), "x")) {
+    if (QFileInfo(folder_.path()).isWritable() || writeFile(path("probe"), "x")) {
         // Permission bits do not stop root; the immutable attribute does, where the file system has it.
         QFile::remove(path("probe"));
-        immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), dir_->path()}) == 0;
+        immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder_.path()}) == 0;
         if (!immutable || writeFile(path("probe"), "x")) {
             QFile::remove(path("probe"));
-            QFile::setPermissions(dir_->path(),
+            QFile::setPermissions(folder_.path(),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             QSKIP("no way to make a folder read-only here");
         }
     }
-    const QStringList before = entries(dir_->path());
+    const QStringList before = entries(folder_.path());
     const JobStatus status = encryptFile(path("a.txt"), settings(codec_, true)).status;
-    const QStringList after = entries(dir_->path());
+    const QStringList after = entries(folder_.path());
     if (immutable)
-        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), dir_->path()});
-    QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder_.path()});
+    QFile::setPermissions(folder_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(jobMessage(status, Direction::Encrypt), QStringLiteral("Ошибка записи!"));
     QCOMPARE(after, before);
 }
@@ -378,7 +377,7 @@ void TestFileSafety::writeFailsMidJob()
     const QByteArray content = testkeys::randomBytes(200000, 6);
     QVERIFY(writeFile(path("big.bin"), content));
     QVERIFY(writeFile(path("big.kerun"), "previous encryption"));
-    const auto before = snapshot(dir_->path());
+    const auto before = snapshot(folder_.path());
     JobStatus status;
     {
         FileSizeLimit limit(150000);
@@ -387,30 +386,30 @@ void TestFileSafety::writeFailsMidJob()
         status = encryptFile(path("big.bin"), settings(codec_, true)).status;
     }
     QCOMPARE(status, JobStatus::WriteError);
-    QCOMPARE(snapshot(dir_->path()), before);
+    QCOMPARE(snapshot(folder_.path()), before);
 
     QCOMPARE(encryptFile(path("big.bin"), settings(codec_, true)).status, JobStatus::Done);
     QVERIFY(QFile::remove(path("big.bin")));
-    const auto encrypted = snapshot(dir_->path());
+    const auto encrypted = snapshot(folder_.path());
     {
         FileSizeLimit limit(100000);
         status = decryptFile(path("big.kerun"), settings(codec_, true)).status;
     }
     QCOMPARE(status, JobStatus::WriteError);
-    QCOMPARE(snapshot(dir_->path()), encrypted);
+    QCOMPARE(snapshot(folder_.path()), encrypted);
 }
 
 void TestFileSafety::missingInputOrKey()
 {
     QCOMPARE(encryptFile(path("absent.txt"), settings(codec_, true)).status, JobStatus::ReadError);
     QCOMPARE(decryptFile(path("absent.kerun"), settings(codec_, true)).status, JobStatus::ReadError);
-    QCOMPARE(encryptFile(dir_->path(), settings(codec_, true)).status, JobStatus::ReadError);
-    QVERIFY(entries(dir_->path()).isEmpty());
-    QVERIFY(!QFile::exists(encryptedPath(dir_->path())));
+    QCOMPARE(encryptFile(folder_.path(), settings(codec_, true)).status, JobStatus::ReadError);
+    QVERIFY(entries(folder_.path()).isEmpty());
+    QVERIFY(!QFile::exists(encryptedPath(folder_.path())));
 
     QVERIFY(writeFile(path("a.txt"), "content"));
     QCOMPARE(encryptFile(path("a.txt"), settings(nullptr, true)).status, JobStatus::NoKey);
-    QCOMPARE(entries(dir_->path()), QStringList{"a.txt"});
+    QCOMPARE(entries(folder_.path()), QStringList{"a.txt"});
 }
 
 QTEST_GUILESS_MAIN(TestFileSafety)

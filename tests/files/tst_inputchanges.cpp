@@ -50,16 +50,15 @@ private slots:
     void inputChangesUnderWorker();
 
 private:
-    QString path(const QString &name) const { return dir_->path() + QLatin1Char('/') + name; }
+    QString path(const QString &name) const { return folder_.path(name); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
+    jobfixture::FreshFolder folder_;
     std::shared_ptr<const BlockCodec> codec_ = testkeys::startupCodec();
 };
 
 void TestInputChanges::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
+    QVERIFY(folder_.renew());
 }
 
 void TestInputChanges::inputShrinksDuringJob_data()
@@ -86,10 +85,10 @@ void TestInputChanges::inputShrinksDuringJob()
     QFETCH(int, atChunk);
     QFETCH(int, shrinkTo);
 
-    const QString input = prepareFolder(dir_->path(), QStringLiteral("notes.txt"), encrypt, true, 4000, codec_);
+    const QString input = prepareFolder(folder_.path(), QStringLiteral("notes.txt"), encrypt, true, 4000, codec_);
     QVERIFY(!input.isEmpty());
     const QByteArray content = readFile(input);
-    Snapshot expected = snapshot(dir_->path());
+    Snapshot expected = snapshot(folder_.path());
 
     int seen = 0;
     qint64 kept = -1;
@@ -107,7 +106,7 @@ void TestInputChanges::inputShrinksDuringJob()
     QCOMPARE(jobMessage(result.status, encrypt ? Direction::Encrypt : Direction::Decrypt),
              QStringLiteral("Ошибка чтения!"));
     expected[QFileInfo(input).fileName()] = content.left(static_cast<int>(kept));
-    QCOMPARE(snapshot(dir_->path()), expected);
+    QCOMPARE(snapshot(folder_.path()), expected);
 }
 
 void TestInputChanges::inputUnlinkedDuringJob_data()
@@ -131,11 +130,11 @@ void TestInputChanges::inputUnlinkedDuringJob()
     QFETCH(bool, chaining);
     QFETCH(int, atChunk);
 
-    const QString input = prepareFolder(dir_->path(), QStringLiteral("notes.txt"), encrypt, chaining, 4000, codec_);
+    const QString input = prepareFolder(folder_.path(), QStringLiteral("notes.txt"), encrypt, chaining, 4000, codec_);
     QVERIFY(!input.isEmpty());
     const QByteArray original = testkeys::randomBytes(4000, 11);
     const QString output = encrypt ? encryptedPath(input) : path(QStringLiteral("notes.txt"));
-    Snapshot expected = snapshot(dir_->path());
+    Snapshot expected = snapshot(folder_.path());
     expected.remove(QFileInfo(input).fileName());
 
     int seen = 0;
@@ -152,7 +151,7 @@ void TestInputChanges::inputUnlinkedDuringJob()
     const QByteArray written = readFile(output);
     QCOMPARE(encrypt ? decryptInMemory(written, settings(codec_, chaining)) : written, original);
     expected[QFileInfo(output).fileName()] = written;
-    QCOMPARE(snapshot(dir_->path()), expected);
+    QCOMPARE(snapshot(folder_.path()), expected);
 }
 
 void TestInputChanges::inputChangesUnderWorker_data()
@@ -208,12 +207,12 @@ void TestInputChanges::inputChangesUnderWorker()
     if (unlink) {
         QCOMPARE(message,
                  encrypt ? QStringLiteral("Шифрование завершено!") : QStringLiteral("Расшифрование завершено!"));
-        QCOMPARE(entries(dir_->path()), QStringList{QFileInfo(output).fileName()});
+        QCOMPARE(entries(folder_.path()), QStringList{QFileInfo(output).fileName()});
         const QByteArray written = readFile(output);
         QCOMPARE(encrypt ? decryptInMemory(written, settings(codecFor(key), true)) : written, original);
     } else {
         QCOMPARE(message, QStringLiteral("Ошибка чтения!"));
-        QCOMPARE(entries(dir_->path()), QStringList{QFileInfo(input).fileName()});
+        QCOMPARE(entries(folder_.path()), QStringList{QFileInfo(input).fileName()});
         QCOMPARE(QFileInfo(input).size(), qint64(0));
     }
 }
