@@ -3,6 +3,7 @@
 // Shared by the cipher tests: the iteration count and small conversions.
 
 #include "cipher/block.h"
+#include "cipher/compiledkey.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -10,6 +11,7 @@
 #include "seededsource.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <random>
 
@@ -83,6 +85,26 @@ inline tireon::Block randomBlock(std::mt19937_64 &rng)
         w = rng();
     b.w[3] &= tireon::kTopWordMask;
     return b;
+}
+
+// A value of `bits` random bits in four words, bit i of word i / 64 the coefficient of x^i.
+inline std::array<std::uint64_t, 4> randomBelow(std::mt19937_64 &rng, int bits)
+{
+    std::array<std::uint64_t, 4> p{};
+    for (int i = 0; i < bits; ++i)
+        if (rng() & 1)
+            p[static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64);
+    return p;
+}
+
+// The key compiled with the given kernels; a refusal stops the test, since every key here is valid.
+inline std::shared_ptr<const tireon::CompiledKey>
+compiled(const tireon::KeySnapshot &key, tireon::CompiledKey::Kernels kernels = tireon::CompiledKey::Kernels::Best)
+{
+    tireon::CompileResult result = tireon::CompiledKey::compile(key, kernels);
+    if (!result.key)
+        qFatal("refused: %s", qPrintable(result.error));
+    return result.key;
 }
 
 } // namespace ciphertest

@@ -14,6 +14,8 @@
 using namespace tireon;
 using namespace tireon::batchinverse;
 
+using ciphertest::randomBelow;
+
 namespace {
 
 using Packed = std::array<Word, 4>;
@@ -25,15 +27,6 @@ Packed packed(const cipherfixture::Coefficients &c)
     for (int i = 0; i <= degree; ++i)
         if (c[static_cast<std::size_t>(i)])
             p[static_cast<std::size_t>((degree - i) / 64)] |= Word{1} << ((degree - i) % 64);
-    return p;
-}
-
-Packed randomBelow(std::mt19937_64 &rng, int bits)
-{
-    Packed p{};
-    for (int i = 0; i < bits; ++i)
-        if (rng() & 1)
-            p[static_cast<std::size_t>(i / 64)] |= Word{1} << (i % 64);
     return p;
 }
 

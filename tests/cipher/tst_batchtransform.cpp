@@ -14,15 +14,9 @@
 using namespace tireon;
 using ciphertest::Bits;
 
-namespace {
+using ciphertest::compiled;
 
-std::shared_ptr<const CompiledKey> compiled(const KeySnapshot &key, CompiledKey::Kernels kernels)
-{
-    CompileResult result = CompiledKey::compile(key, kernels);
-    if (!result.key)
-        qFatal("refused: %s", qPrintable(result.error));
-    return result.key;
-}
+namespace {
 
 KeySnapshot randomKey(std::mt19937_64 &rng, int round)
 {

@@ -14,18 +14,11 @@
 using namespace tireon;
 using ciphertest::Bits;
 
+using ciphertest::compiled;
+
 namespace {
 
 const CompiledKey::Kernels kAllKernels[] = {CompiledKey::Kernels::Best, CompiledKey::Kernels::Portable};
-
-std::shared_ptr<const CompiledKey> compiled(const KeySnapshot &key,
-                                            CompiledKey::Kernels kernels = CompiledKey::Kernels::Best)
-{
-    CompileResult result = CompiledKey::compile(key, kernels);
-    if (!result.key)
-        qFatal("refused: %s", qPrintable(result.error));
-    return result.key;
-}
 
 BlockBits randomVector(std::mt19937_64 &rng)
 {

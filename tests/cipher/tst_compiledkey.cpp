@@ -11,6 +11,8 @@
 using namespace tireon;
 using ciphertest::Bits;
 
+using ciphertest::compiled;
+
 namespace {
 
 // A key written compactly: rounds separated by "|", segments by ",", each "length:polynomial text".
@@ -50,15 +52,6 @@ KeySnapshot keyWithSegmentAt(int position, int length, const QString &polynomial
     for (int i = position + length; i < 240; ++i)
         segments << "1:0";
     return keyFrom(segments.join(','));
-}
-
-std::shared_ptr<const CompiledKey> compiled(const KeySnapshot &key,
-                                            CompiledKey::Kernels kernels = CompiledKey::Kernels::Best)
-{
-    CompileResult result = CompiledKey::compile(key, kernels);
-    if (!result.key)
-        qFatal("refused: %s", qPrintable(result.error));
-    return result.key;
 }
 
 QString repeated(const QString &part, int times, QChar separator)

@@ -10,6 +10,8 @@
 
 using namespace tireon::segmentinverse;
 
+using ciphertest::randomBelow;
+
 namespace {
 
 using Packed = std::array<Word, 4>;
@@ -29,15 +31,6 @@ Packed fromBytes(const reference::Bytes &c)
     for (int i = 0; i < n; ++i)
         if (c[static_cast<std::size_t>(i)])
             p[static_cast<std::size_t>((n - 1 - i) / 64)] |= Word{1} << ((n - 1 - i) % 64);
-    return p;
-}
-
-Packed randomBelow(std::mt19937_64 &rng, int bits)
-{
-    Packed p{};
-    for (int i = 0; i < bits; ++i)
-        if (rng() & 1)
-            p[static_cast<std::size_t>(i / 64)] |= Word{1} << (i % 64);
     return p;
 }
 
