@@ -5,9 +5,9 @@
 #include "cli/commands.h"
 #include "config/temporarykey.h"
 #include "config/wholekey.h"
+#include "files/joboutput.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -98,14 +98,12 @@ bool countOption(Command &command, const QCommandLineOption &option, int low, in
 // an analysis whose result could not be kept.
 bool outputAllowed(const QString &path, files::ExistingOutput existing)
 {
-    if (path == QLatin1String("-"))
-        return true;
-    const QFileInfo info(path);
-    if (info.isDir()) {
+    const files::OutputKind kind = files::outputKind(path);
+    if (kind == files::OutputKind::Directory) {
         complain(outputRefusal(files::JobStatus::OutputIsDirectory, path));
         return false;
     }
-    if (existing == files::ExistingOutput::Refuse && info.isFile()) {
+    if (kind == files::OutputKind::RegularFile && existing == files::ExistingOutput::Refuse) {
         complain(outputRefusal(files::JobStatus::OutputExists, path));
         return false;
     }
