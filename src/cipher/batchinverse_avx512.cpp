@@ -10,18 +10,7 @@
 namespace tireon::batchinverse::avx512 {
 namespace {
 
-inline void clmulScalar(Word a, Word b, Word &lo, Word &hi)
-{
-    const __m128i r = _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(a)),
-                                           _mm_cvtsi64_si128(static_cast<long long>(b)), 0x00);
-    lo = static_cast<Word>(_mm_cvtsi128_si64(r));
-    hi = static_cast<Word>(_mm_extract_epi64(r, 1));
-}
-
-inline long long ll(Word w)
-{
-    return static_cast<long long>(w);
-}
+#include "cipher/batchinverse_clmul.inc"
 
 constexpr __mmask8 kLowWords = 0x55; // the low word of every lane
 

@@ -10,13 +10,7 @@
 namespace tireon::batchinverse::pclmul {
 namespace {
 
-inline void clmulScalar(Word a, Word b, Word &lo, Word &hi)
-{
-    const __m128i r = _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(a)),
-                                           _mm_cvtsi64_si128(static_cast<long long>(b)), 0x00);
-    lo = static_cast<Word>(_mm_cvtsi128_si64(r));
-    hi = static_cast<Word>(_mm_extract_epi64(r, 1));
-}
+#include "cipher/batchinverse_clmul.inc"
 
 #include "cipher/batchinverse.inc"
 
