@@ -7,6 +7,7 @@
 #if defined(__VPCLMULQDQ__) && defined(__AVX2__)
 
 #include <immintrin.h>
+#include <type_traits>
 
 namespace tireon::batchinverse::avx2 {
 namespace {
@@ -60,6 +61,7 @@ inline Word extractBits(Word v, Word mask)
 {
     return _pext_u64(v, mask);
 }
+#define TIREON_FIELD_VECTOR_TABLES
 #include "cipher/fieldinverse.inc"
 
 } // namespace

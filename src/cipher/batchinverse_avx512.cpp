@@ -7,6 +7,7 @@
 #if defined(__VPCLMULQDQ__) && defined(__AVX512F__) && defined(__AVX512VL__)
 
 #include <immintrin.h>
+#include <type_traits>
 
 namespace tireon::batchinverse::avx512 {
 namespace {
@@ -74,6 +75,7 @@ inline Word extractBits(Word v, Word mask)
 {
     return _pext_u64(v, mask);
 }
+#define TIREON_FIELD_VECTOR_TABLES
 #include "cipher/fieldinverse.inc"
 
 } // namespace

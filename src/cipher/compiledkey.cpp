@@ -17,6 +17,10 @@ namespace {
 // bytes take about 0.1 ms to build and 8 KiB, and equal (length, polynomial) pairs share one table.
 constexpr int kTableMaxLength = 12;
 
+// The field tables of all long segments of a key together: they share the second-level cache with the
+// blocks in flight and the short segments' tables, so past this the segments left go by extended Euclid.
+constexpr std::size_t kFieldTableBudget = 512 * 1024;
+
 // Coefficients highest first -> bit i = coefficient of x^i.
 void packPolynomial(const std::vector<std::uint8_t> &coefficients, std::uint64_t *words)
 {
@@ -136,7 +140,33 @@ CompileResult CompiledKey::compile(const KeySnapshot &snapshot, Kernels kernels)
     key->fieldRoutine_ = fieldinverse::routine(key->batchLevel_);
     key->laneRoutine_ = laneinverse::routine(key->batchLevel_);
     std::map<std::pair<int, std::uint64_t>, std::uint32_t> sharedTables;
+    // Field tables for the long moduli, those with the shortest descents (the smallest tables, the
+    // largest gain) first, as long as the budget lasts; a modulus without them maps to null.
     std::map<std::array<std::uint64_t, 4>, const fieldinverse::Field *> sharedFields;
+    {
+        std::vector<std::pair<int, std::array<std::uint64_t, 4>>> wide; // (length, modulus)
+        for (const KeySnapshot::Round &source : snapshot.rounds)
+            for (const KeySnapshot::Segment &s : source.segments)
+                if (s.length > 63 && fieldinverse::preferred(s.length)) {
+                    std::array<std::uint64_t, 4> modulus{};
+                    packPolynomial(s.polynomial, modulus.data());
+                    if (sharedFields.emplace(modulus, nullptr).second)
+                        wide.emplace_back(s.length, modulus);
+                }
+        std::stable_sort(wide.begin(), wide.end(), [](const auto &a, const auto &b) {
+            const int opsA = fieldinverse::plannedOps(a.first), opsB = fieldinverse::plannedOps(b.first);
+            return opsA != opsB ? opsA < opsB : a.first < b.first;
+        });
+        std::size_t bytes = 0;
+        for (const auto &[length, modulus] : wide) {
+            auto field = fieldinverse::prepare(modulus.data(), key->batchLevel_);
+            if (!field || bytes + field->bytes() > kFieldTableBudget)
+                continue;
+            bytes += field->bytes();
+            sharedFields[modulus] = field.get();
+            key->fields_.push_back(std::move(field));
+        }
+    }
     for (const KeySnapshot::Round &source : snapshot.rounds) {
         Round round{};
         round.key = blockFromBits(source.roundKey);
@@ -158,17 +188,11 @@ CompileResult CompiledKey::compile(const KeySnapshot &snapshot, Kernels kernels)
             if (kind != Kind::Table) {
                 segment.batched = true;
                 segment.batch = batchinverse::prepare(segment.modulus);
-                if (kind == Kind::Wide && fieldinverse::preferred(s.length)) {
+                if (kind == Kind::Wide) {
                     std::array<std::uint64_t, 4> modulus;
                     std::copy(segment.modulus, segment.modulus + 4, modulus.begin());
-                    auto found = sharedFields.find(modulus);
-                    if (found == sharedFields.end()) {
-                        auto field = fieldinverse::prepare(segment.modulus, key->batchLevel_);
-                        found = sharedFields.emplace(modulus, field.get()).first;
-                        if (field)
-                            key->fields_.push_back(std::move(field));
-                    }
-                    segment.field = found->second;
+                    const auto found = sharedFields.find(modulus);
+                    segment.field = found == sharedFields.end() ? nullptr : found->second;
                 }
             }
             if (kind == Kind::Table) {

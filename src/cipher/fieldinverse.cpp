@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <random>
 #include <utility>
 
 namespace tireon::fieldinverse {
@@ -88,13 +89,15 @@ private:
     Value r2_{};
 };
 
-// Appends the window table of the linear map that sends input bit i to images[i].
+// Appends the window table of the linear map that sends input bit i to images[i]: paddedWindows
+// windows of 16 entries of entryWords(words) words.
 std::uint32_t appendTable(const std::vector<Value> &images, int words, std::vector<Word> &out)
 {
     const auto offset = static_cast<std::uint32_t>(out.size());
     const int bits = static_cast<int>(images.size());
+    const int stride = entryWords(words);
     Value entries[16];
-    for (int w = 0; w < (bits + 3) / 4; ++w) {
+    for (int w = 0; w < paddedWindows(bits); ++w) {
         entries[0] = Value{};
         for (int v = 1; v < 16; ++v) {
             entries[v] = entries[v & (v - 1)];
@@ -103,7 +106,7 @@ std::uint32_t appendTable(const std::vector<Value> &images, int words, std::vect
                 xorInto(entries[v], images[static_cast<std::size_t>(j)]);
         }
         for (const Value &entry : entries)
-            out.insert(out.end(), entry.begin(), entry.begin() + words);
+            out.insert(out.end(), entry.begin(), entry.begin() + stride);
     }
     return offset;
 }
@@ -202,6 +205,71 @@ bool bottomInverses(const Builder &b, const Coordinates &coordinates, const std:
     return false;
 }
 
+// A subfield of degree d (given by its pivot coordinates and basis) as a field of its own: the minimal
+// polynomial of a generator g, the values g^i (i < d) here, and for each coordinate the value of the
+// subfield's own basis (the powers of g) it stands for.
+struct Embedding
+{
+    Value modulus{};
+    std::vector<Value> powers;    // [i]: g^i, a plain value here
+    std::vector<Value> fromPivot; // [j]: the pivot-j basis vector in the powers of g
+};
+
+bool embed(const Builder &b, const Coordinates &coordinates, const std::vector<Value> &basis, Embedding &out)
+{
+    const int d = coordinates.dimension;
+    const auto size = static_cast<std::size_t>(d);
+    std::mt19937_64 rng(0x5eed);
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        Value g{};
+        for (const Value &v : basis)
+            if (rng() & 1)
+                xorInto(g, v);
+        const Value gMont = b.toMont(g);
+        // Rows of the elimination: coordinates of a sum of powers of g, and which powers (mu) it sums.
+        std::vector<Value> rowOf(size), muOf(size);
+        std::vector<bool> used(size, false);
+        std::vector<Value> powers;
+        Value p{1, 0, 0, 0};
+        bool independent = true;
+        for (int i = 0; i <= d && independent; ++i) {
+            Value c{}, mu{};
+            gatherPortable(coordinates, p.data(), c.data());
+            mu[static_cast<std::size_t>(i >> 6)] |= Word{1} << (i & 63);
+            for (int h = degreeOf(c); h >= 0; h = degreeOf(c)) {
+                if (!used[static_cast<std::size_t>(h)]) {
+                    used[static_cast<std::size_t>(h)] = true;
+                    rowOf[static_cast<std::size_t>(h)] = c;
+                    muOf[static_cast<std::size_t>(h)] = mu;
+                    break;
+                }
+                xorInto(c, rowOf[static_cast<std::size_t>(h)]);
+                xorInto(mu, muOf[static_cast<std::size_t>(h)]);
+            }
+            if (i == d) {
+                out.modulus = mu; // g^d plus the lower powers that make it zero
+            } else {
+                independent = degreeOf(c) >= 0;
+                powers.push_back(p);
+                p = b.mont(p, gMont);
+            }
+        }
+        if (!independent)
+            continue;
+        // Clear each row below its pivot, lowest first: row h becomes the unit vector h and mu its preimage.
+        for (int h = 0; h < d; ++h)
+            for (int j = h - 1; j >= 0; --j)
+                if (bitOf(rowOf[static_cast<std::size_t>(h)], j)) {
+                    xorInto(rowOf[static_cast<std::size_t>(h)], rowOf[static_cast<std::size_t>(j)]);
+                    xorInto(muOf[static_cast<std::size_t>(h)], muOf[static_cast<std::size_t>(j)]);
+                }
+        out.powers = std::move(powers);
+        out.fromPivot = std::move(muOf);
+        return degreeOf(out.modulus) == d;
+    }
+    return false;
+}
+
 // The degrees of the descent, n first; each step halves an even degree and takes an odd one to its
 // largest proper divisor (1 for a prime), until the degree is small enough for a table.
 std::vector<int> descent(int n)
@@ -263,12 +331,13 @@ int plannedOps(int degree)
     return ops;
 }
 
-// Below this the tables of a key with many segments cost more in cache misses than they save.
+// Below this a word-level Euclid, or the lanes of a round's middle segments, are as fast, and the
+// tables of a key with many segments cost more in cache misses than they save.
 constexpr int kMinDegree = 64;
 
 bool preferred(int degree)
 {
-    return degree >= kMinDegree && plannedOps(degree) <= 8;
+    return degree >= kMinDegree;
 }
 
 std::shared_ptr<const Field> prepare(const Word *m, batchinverse::Level level)
@@ -277,18 +346,49 @@ std::shared_ptr<const Field> prepare(const Word *m, batchinverse::Level level)
     f->mod = batchinverse::prepare(m);
     const int n = f->mod.degree;
     const int words = f->mod.words;
+    // m^-1 modulo x^(64 * words), a term at a time: t = m * inverse, kept equal to 1 below bit i.
+    {
+        const int bits = 64 * words;
+        Value t{}, inverse{1, 0, 0, 0};
+        for (int w = 0; w < words; ++w)
+            t[static_cast<std::size_t>(w)] = m[w];
+        for (int i = 1; i < bits; ++i) {
+            if (!bitOf(t, i))
+                continue;
+            inverse[static_cast<std::size_t>(i >> 6)] |= Word{1} << (i & 63);
+            for (int w = words - 1; w >= 0; --w) { // t ^= m * x^i below x^bits
+                const int from = w - (i >> 6);
+                Word shifted = 0;
+                if (from >= 0) {
+                    shifted = (i & 63) ? m[from] << (i & 63) : m[from];
+                    if ((i & 63) && from >= 1)
+                        shifted |= m[from - 1] >> (64 - (i & 63));
+                }
+                t[static_cast<std::size_t>(w)] ^= shifted;
+            }
+        }
+        std::copy(inverse.begin(), inverse.end(), f->inverse);
+    }
     f->gather = level == batchinverse::Level::Avx2 || level == batchinverse::Level::Avx512;
-    f->windows[0] = (n + 3) / 4;
+    f->windows[0] = paddedWindows(n);
     const Builder b(f->mod, multiply(level));
 
-    const std::vector<int> degrees = descent(n);
+    std::vector<int> degrees = descent(n);
+    // The descent leaves these tables at the first subfield of fewer words, for a field of its own.
+    bool goesOn = false;
+    for (std::size_t l = 1; l < degrees.size(); ++l)
+        if (degrees[l] > 1 && (degrees[l] + 63) / 64 < words) {
+            degrees.resize(l + 1);
+            goesOn = true;
+            break;
+        }
     std::vector<std::vector<Value>> bases(degrees.size());
     for (std::size_t l = 1; l < degrees.size(); ++l) {
         if (degrees[l] == 1)
             break;
         if (!subfield(b, degrees[l], f->level[l], bases[l]))
             return nullptr;
-        f->windows[l] = (degrees[l] + 3) / 4;
+        f->windows[l] = paddedWindows(degrees[l]);
     }
 
     std::map<std::pair<int, int>, std::uint32_t> tables; // (exponent, level read through) -> offset
@@ -330,6 +430,19 @@ std::shared_ptr<const Field> prepare(const Word *m, batchinverse::Level level)
     f->levels = static_cast<int>(degrees.size()) - 1;
     if (last == 1) {
         f->bottomBits = 0;
+        return f;
+    }
+    if (goesOn) {
+        const std::size_t l = degrees.size() - 1;
+        Embedding embedding;
+        if (!embed(b, f->level[l], bases[l], embedding))
+            return nullptr;
+        auto child = prepare(embedding.modulus.data(), level);
+        if (!child)
+            return nullptr;
+        f->toChild = appendTable(embedding.fromPivot, child->mod.words, f->maps);
+        f->fromChild = appendTable(embedding.powers, words, f->maps);
+        f->child = std::move(child);
         return f;
     }
     f->bottomBits = last;

@@ -20,6 +20,11 @@
 // levels with PEXT the tables below the whole field read only those bits, d / 4 windows instead of
 // n / 4, and in the last subfield they index the table of inverses.
 //
+// When a subfield's values take fewer words than the field's, the descent goes on in that subfield as a
+// field of its own, GF(2)[y]/m' with m' the minimal polynomial of one of its generators g: its
+// multiplications are that much shorter. The norm moves there through a table from its coordinates to its
+// value in the powers of g, and the subfield's inverse comes back through the table of those powers here.
+//
 // For an irreducible m the inverse is unique, so the result is that of extended Euclid bit for bit, and
 // zero maps to zero.
 
@@ -58,6 +63,17 @@ struct Coordinates
     int dimension;
 };
 
+// A table entry of a value of `words` words takes a power of two of them, and a table has a multiple of
+// four windows (zero entries past the value's bits), so the kernels step through it by constant offsets.
+constexpr int entryWords(int words)
+{
+    return words == 3 ? 4 : words;
+}
+constexpr int paddedWindows(int bits)
+{
+    return (bits + 15) / 16 * 4;
+}
+
 struct Op
 {
     OpKind kind;
@@ -68,18 +84,27 @@ struct Op
 struct Field
 {
     batchinverse::Modulus mod;
+    Word inverse[4] = {0, 0, 0, 0}; // m^-1 modulo x^(64 * mod.words)
     int opCount = 0;
     int levels = 0;      // subfields below the whole field that ops read through coordinates
     bool gather = false; // ops below the whole field read coordinates (else every table spans all bits)
-    int bottomBits = 0;  // degree of the last subfield, 0 when that is GF(2)
+    int bottomBits = 0;  // degree of the last subfield, 0 when that is GF(2) (or when the child goes on)
     Op ops[kMaxOps];
     Coordinates level[kMaxLevels + 1];   // [0] unused (the whole field); [levels] is the last subfield
     int windows[kMaxLevels + 1];         // 4-bit windows of a level's tables
-    std::vector<Word> maps;              // the window tables: [window][16][mod.words] each
+    std::vector<Word> maps;              // the window tables: [window][16][entryWords] each
     std::vector<std::uint16_t> inverses; // [2^bottomBits]: the coordinates of each coordinate vector's inverse
     std::uint32_t expand = 0;            // offset in maps of the table from bottom coordinates back to a value
 
-    std::size_t bytes() const { return maps.size() * sizeof(Word) + inverses.size() * sizeof(std::uint16_t); }
+    // The last subfield as a field of fewer words, where the descent goes on (else bottomBits tells).
+    std::shared_ptr<const Field> child;
+    std::uint32_t toChild = 0;   // offset in maps: the last subfield's coordinates -> the child's value
+    std::uint32_t fromChild = 0; // offset in maps: a value of the child -> the same value here
+
+    std::size_t bytes() const
+    {
+        return maps.size() * sizeof(Word) + inverses.size() * sizeof(std::uint16_t) + (child ? child->bytes() : 0);
+    }
 };
 
 // The steps the descent takes for degree n (every Frobenius table applied once per inversion).
@@ -92,8 +117,8 @@ using Multiply = void (*)(const batchinverse::Modulus &mod, const Word *a, const
 // kernels of `level`. Null only if m is not irreducible after all.
 std::shared_ptr<const Field> prepare(const Word *m, batchinverse::Level level);
 
-// Whether the tables beat one-at-a-time extended Euclid for this degree (by measurement: they do while the
-// descent takes few steps; a prime degree's long chain does not).
+// Whether the tables beat one-at-a-time extended Euclid for this degree: by measurement they do from 64 up,
+// for prime degrees too (their chain is long, but every step is one table and one multiplication).
 bool preferred(int degree);
 
 // The coordinates of v (four words) in c, packed from bit 0: the plain loop every level can run.

@@ -195,7 +195,11 @@ void TestSegmentInverse::fieldTablesKnownInverses()
     for (Level level : tireon::batchinverse::availableLevels()) {
         const auto field = tireon::fieldinverse::prepare(m240.data(), level);
         QVERIFY(field);
-        QCOMPARE(field->bottomBits, 15); // 240 -> 120 -> 60 -> 30 -> 15
+        // 240 -> 120 (two words) -> 60 (one word) -> 30 -> 15
+        QVERIFY(field->child && field->child->child && !field->child->child->child);
+        QCOMPARE(field->child->mod.degree, 120);
+        QCOMPARE(field->child->child->mod.degree, 60);
+        QCOMPARE(field->child->child->bottomBits, 15);
         Packed x{};
         const Packed a{0b10, 0, 0, 0};
         tireon::fieldinverse::routine(level)(*field, a.data(), x.data());
