@@ -215,15 +215,18 @@ void TestWindowTexts::elisionFollowsResize()
 void TestWindowTexts::nothingScrollsSideways_data()
 {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("1024x768") << QSize(1024, 768);
-    QTest::newRow("1600x1000") << QSize(1600, 1000);
+    QTest::addColumn<bool>("calculatorBeside");
+    QTest::newRow("1024x768: the calculator under the generator") << QSize(1024, 768) << false;
+    QTest::newRow("1600x1000: the calculator beside the generator") << QSize(1600, 1000) << true;
 }
 
-// Every page of both columns fits its view, the calculator's title is whole,
-// and its spin boxes show their values whole, the largest one too.
+// Every page of both columns fits its view, the calculator's title is whole
+// and its groups use the width there is, and its spin boxes show their values
+// whole, the largest one too.
 void TestWindowTexts::nothingScrollsSideways()
 {
     QFETCH(QSize, size);
+    QFETCH(bool, calculatorBeside);
     window->resize(size);
     tireon::test::settleLayouts();
     const QStringList sideways = tireon::test::sidewaysScrolling(window.get());
@@ -237,6 +240,14 @@ void TestWindowTexts::nothingScrollsSideways()
              qPrintable(QString::number(calculator->width())));
     const QWidget *view = ui().page_5->parentWidget();
     QVERIFY(calculator->mapTo(view, QPoint(calculator->width(), 0)).x() <= view->width());
+    const QRect generator = ui().groupBox->geometry();
+    for (const QWidget *group : {static_cast<QWidget *>(calculator), static_cast<QWidget *>(ui().groupBox_5)}) {
+        if (calculatorBeside)
+            QVERIFY2(group->x() > generator.right(), qPrintable(group->objectName()));
+        else
+            QVERIFY2(group->y() > generator.bottom() && group->width() == generator.width(),
+                     qPrintable(group->objectName()));
+    }
 
     for (QSpinBox *spin : {ui().spinBox_13, ui().spinBox_12, ui().spinBox_11}) {
         const int was = spin->value();
