@@ -34,8 +34,8 @@ int spinBoxWidthFor(const QSpinBox *spin, const QString &text)
 // A spin box as wide as its text or the default digits, whichever is wider.
 void fitSpinBoxToText(QSpinBox *spin)
 {
-    const QString text = spin->prefix() + kSpinBoxDigits + spin->suffix();
-    spin->setFixedWidth(spinBoxWidthFor(spin, spin->text().size() > text.size() ? spin->text() : text));
+    const QString digits = spin->prefix() + kSpinBoxDigits + spin->suffix();
+    spin->setFixedWidth(qMax(spinBoxWidthFor(spin, spin->text()), spinBoxWidthFor(spin, digits)));
 }
 
 int leastWidth(const QWidget *widget)
