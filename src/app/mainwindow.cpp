@@ -91,6 +91,7 @@ MainWindow::MainWindow(QWidget *parent)
     statusBar()->setSizeGripEnabled(false);
 
     fitTextsToRoom();
+    fitColumnsToRoom();
     setHints();
     connect(ui->lineEdit_4, &QLineEdit::textChanged, this, &MainWindow::showWholeFileMessage);
     ui->lineEdit_4->installEventFilter(this);
@@ -193,6 +194,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (watched == ui->lineEdit_4 && event->type() == QEvent::Resize)
         showWholeFileMessage();
+    if (watched == ui->page_5->parentWidget() && event->type() == QEvent::Resize)
+        placeCalculatorGroups();
+    if (watched == ui->page_10 && event->type() == QEvent::LayoutRequest)
+        fitRightColumn();
     return QMainWindow::eventFilter(watched, event);
 }
 

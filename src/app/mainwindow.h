@@ -156,10 +156,18 @@ private:
 
     void adjustLayout();
     // Where the window is built: texts that must not be cut, and the hover explanations
-    // (src/app/windowtexts.cpp).
+    // (src/app/mainwindow_texts.cpp).
     void fitTextsToRoom();
     void setHints();
     void showCriteriaRow(int row, const QString &text);
+    // How the two columns share the window's width (src/app/mainwindow_columns.cpp).
+    void fitColumnsToRoom();
+    void fitRightColumn();
+    void placeCalculatorGroups();
+    int rightColumnFormWidth = 0;
+    int calculatorFormWidth = 0;
+    // Whether the calculator's groups stand beside the generator's (as in the form) or under it.
+    bool calculatorBeside = true;
     void fitPictures(int roomChange);
     void fitStatisticsViews();
 

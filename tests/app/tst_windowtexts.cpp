@@ -1,14 +1,19 @@
 // The window at its smallest size, 1024 x 768: every named text is shown whole
 // or elided with the whole text in its tool tip, tabs scroll instead of being
-// shortened, and the less obvious controls explain themselves when hovered.
+// shortened, and the less obvious controls explain themselves when hovered. At
+// that size and at 1600 x 1000 no view needs a sideways scroll bar.
 #include "app/elidedtext.h"
 #include "app/mainwindow.h"
 #include "config/configtexts.h"
+#include "sidewaysscrolling.h"
 #include "ui_mainwindow.h"
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QtTest>
 
@@ -53,6 +58,8 @@ private slots:
     void hints_data();
     void hints();
     void elisionFollowsResize();
+    void nothingScrollsSideways_data();
+    void nothingScrollsSideways();
 
 private:
     Ui_MainWindow &ui() { return Probe::ui(*window); }
@@ -203,6 +210,60 @@ void TestWindowTexts::elisionFollowsResize()
     QCOMPARE(shown.text(), whole);
     QCOMPARE(shown.toolTip(), QStringLiteral("Подсказка."));
     QCOMPARE(tireon::wholeText(&shown), whole);
+}
+
+void TestWindowTexts::nothingScrollsSideways_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("calculatorBeside");
+    QTest::newRow("1024x768: the calculator under the generator") << QSize(1024, 768) << false;
+    QTest::newRow("1600x1000: the calculator beside the generator") << QSize(1600, 1000) << true;
+}
+
+// Every page of both columns fits its view, the calculator's title is whole
+// and its groups use the width there is, and its spin boxes show their values
+// whole, the largest one too.
+void TestWindowTexts::nothingScrollsSideways()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, calculatorBeside);
+    window->resize(size);
+    tireon::test::settleLayouts();
+    const QStringList sideways = tireon::test::sidewaysScrolling(window.get());
+    QVERIFY2(sideways.isEmpty(), qPrintable(sideways.join(QLatin1Char('\n'))));
+
+    ui().toolBox->setCurrentWidget(ui().page_5);
+    tireon::test::settleLayouts();
+    QGroupBox *calculator = ui().groupBox_4;
+    QCOMPARE(calculator->title(), QStringLiteral("Калькулятор обратных многочленов (поле mod2)"));
+    QVERIFY2(calculator->width() >= calculator->minimumSizeHint().width(),
+             qPrintable(QString::number(calculator->width())));
+    const QWidget *view = ui().page_5->parentWidget();
+    QVERIFY(calculator->mapTo(view, QPoint(calculator->width(), 0)).x() <= view->width());
+    const QRect generator = ui().groupBox->geometry();
+    for (const QWidget *group : {static_cast<QWidget *>(calculator), static_cast<QWidget *>(ui().groupBox_5)}) {
+        if (calculatorBeside)
+            QVERIFY2(group->x() > generator.right(), qPrintable(group->objectName()));
+        else
+            QVERIFY2(group->y() > generator.bottom() && group->width() == generator.width(),
+                     qPrintable(group->objectName()));
+    }
+
+    for (QSpinBox *spin : {ui().spinBox_13, ui().spinBox_12, ui().spinBox_11}) {
+        const int was = spin->value();
+        for (int value : {was, spin->maximum()}) {
+            spin->setValue(value);
+            tireon::test::settleLayouts();
+            const QLineEdit *edit = spin->findChild<QLineEdit *>();
+            const int room = edit->contentsRect().width() - 4; // a line edit keeps 2 px clear at each side
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= room,
+                     qPrintable(spin->objectName() + QLatin1Char(' ') + edit->text()));
+        }
+        spin->setValue(was);
+    }
+    ui().toolBox->setCurrentIndex(0);
+    window->resize(1024, 768);
+    tireon::test::settleLayouts();
 }
 
 QTEST_MAIN(TestWindowTexts)

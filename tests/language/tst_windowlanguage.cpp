@@ -7,6 +7,7 @@
 #include "files/filejob.h"
 #include "language/language.h"
 #include "scripteddialogs.h"
+#include "sidewaysscrolling.h"
 #include "ui_mainwindow.h"
 
 #include <QAbstractButton>
@@ -161,6 +162,7 @@ struct Shown
     QStringList dialogs; // titles and filters of the file dialogs
     QStringList questionButtons;
     QImage roundDiagram;
+    QStringList sideways; // the views that scroll sideways at 1024x768 and 1600x1000
 };
 
 Shown showWindow()
@@ -208,6 +210,11 @@ Shown showWindow()
             shown.surplus = item.section(QLatin1Char(':'), 0, 0);
     }
     shown.roundDiagram = ui.label->pixmap(Qt::ReturnByValue).toImage();
+    for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
+        window.resize(size);
+        for (const QString &view : tireon::test::sidewaysScrolling(&window))
+            shown.sideways << QStringLiteral("%1x%2: ").arg(size.width()).arg(size.height()) + view;
+    }
 
     static const QRegularExpression digits(QStringLiteral("[0-9]+"));
     // Qt's own button texts are checked apart: without a catalogue they are English.
@@ -282,6 +289,8 @@ void TestWindowLanguage::window()
         language::use(*QCoreApplication::instance(), choice.language);
         shown = showWindow();
     }
+
+    QVERIFY2(shown.sideways.isEmpty(), qPrintable(shown.sideways.join(QLatin1Char('\n'))));
 
     const QString translations = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
     const bool qtSpeaksRussian = QDir(translations).exists(QStringLiteral("qtbase_ru.qm"));
