@@ -50,6 +50,7 @@ private slots:
     void matchesReference();
     void manyMiddleSegmentsMatchReference_data();
     void manyMiddleSegmentsMatchReference();
+    void longSegmentsPastTheTableBudget();
     void roundTrips();
     void chainingFollowsTheCiphertext();
     void bytesMatchBits();
@@ -149,6 +150,43 @@ void TestBlockTransform::manyMiddleSegmentsMatchReference()
         chain = vector;
         key->decryptBits(chained.data(), size, &chain);
         QVERIFY(chained == message);
+    }
+}
+
+// Eight rounds of one 239-bit segment each, every one its own modulus: the tables of all of them would
+// take over 1.5 MiB, so some long segments take tables and the rest go by Euclid, within one key, and the
+// chained and unchained results are still the reference's.
+void TestBlockTransform::longSegmentsPastTheTableBudget()
+{
+    std::mt19937_64 rng(53);
+    KeySnapshot snapshot;
+    for (int r = 0; r < 8; ++r)
+        snapshot.rounds.push_back(cipherfixture::randomRound(rng, {1, 239}));
+    const int size = 240 * 5;
+    const Bits message = Bits::random(rng, size);
+    const BlockBits vector = randomVector(rng);
+    KeySnapshot first;
+    first.rounds.push_back(snapshot.rounds[0]);
+    for (bool chaining : {false, true}) {
+        Bits refEncrypted = message;
+        BlockBits refChain = vector;
+        reference::shivrovanie(snapshot, refEncrypted.data(), size, chaining, refChain.data());
+        for (auto kernels : kAllKernels) {
+            const auto key = compiled(snapshot, kernels);
+            const std::size_t one = compiled(first, kernels)->tableBytes();
+            QVERIFY(one > 0);
+            QVERIFY2(
+                key->tableBytes() > one && key->tableBytes() < 8 * one,
+                qPrintable(QStringLiteral("%1 bytes of tables, %2 for one segment").arg(key->tableBytes()).arg(one)));
+            Bits encrypted = message;
+            BlockBits chain = vector;
+            key->encryptBits(encrypted.data(), size, chaining ? &chain : nullptr);
+            QVERIFY2(encrypted == refEncrypted, qPrintable(QStringLiteral("kernels %1").arg(int(kernels))));
+            QVERIFY(chain == refChain || !chaining);
+            chain = vector;
+            key->decryptBits(encrypted.data(), size, chaining ? &chain : nullptr);
+            QVERIFY(encrypted == message);
+        }
     }
 }
 
