@@ -17,10 +17,13 @@ void CompiledKey::substituteRound(const Round &round, Block &block) const
 {
     for (int i = 0; i < 4; ++i)
         block.w[i] ^= round.flips.w[i];
+    // The segments are disjoint, so each reads its bits from the block as the round found it: no
+    // segment's inverse waits for the one written before it, and the lookups and inversions overlap.
+    const Block source = block;
 
     const Segment *s = segments_.data() + round.firstSegment;
     for (const Segment *end = s + round.tableSegments; s != end; ++s) {
-        const Word a = extractField(block, s->shift, s->length);
+        const Word a = extractField(source, s->shift, s->length);
         insertField(block, s->shift, s->length, tables_[s->table + a]);
     }
     // The middle segments side by side, as many at once as the lanes take.
@@ -28,7 +31,7 @@ void CompiledKey::substituteRound(const Round &round, Block &block) const
         const int n = static_cast<int>(std::min<std::uint32_t>(left, laneinverse::kMaxLanes));
         Word a[laneinverse::kMaxLanes];
         for (int i = 0; i < n; ++i)
-            a[i] = extractField(block, s[i].shift, s[i].length);
+            a[i] = extractField(source, s[i].shift, s[i].length);
         laneRoutine_(a, laneModuli_.data() + (s - segments_.data()), a, n);
         for (int i = 0; i < n; ++i)
             insertField(block, s[i].shift, s[i].length, a[i]);
@@ -37,7 +40,7 @@ void CompiledKey::substituteRound(const Round &round, Block &block) const
     }
     for (const Segment *end = s + round.wideSegments; s != end; ++s) {
         Word a[4], x[4];
-        extractWide(block, s->shift, s->length, a);
+        extractWide(source, s->shift, s->length, a);
         if (s->field)
             fieldRoutine_(*s->field, a, x);
         else

@@ -217,9 +217,11 @@ Shown showWindow()
     }
 
     static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    // The live verdicts judge a ciphertext made with a random temporary key and vector: "+" or "-".
+    static const QRegularExpression verdict(QStringLiteral("<span style=' color:#[0-9a-f]+;'>[+-]</span>"));
     // Qt's own button texts are checked apart: without a catalogue they are English.
     for (QString text : texts + shown.dialogs + shown.questionButtons.mid(0, 2))
-        shown.texts << text.replace(digits, QStringLiteral("#"));
+        shown.texts << text.replace(verdict, QStringLiteral("(verdict)")).replace(digits, QStringLiteral("#"));
     return shown;
 }
 
