@@ -111,14 +111,60 @@ std::uint32_t appendTable(const std::vector<Value> &images, int words, std::vect
     return offset;
 }
 
+// Elimination over GF(2) that remembers which inputs each kept row sums: a row is kept under its top bit.
+class Elimination
+{
+public:
+    explicit Elimination(int bits)
+        : rows_(static_cast<std::size_t>(bits)), sums_(static_cast<std::size_t>(bits)),
+          used_(static_cast<std::size_t>(bits), false)
+    {
+    }
+
+    // Reduces v, and with it sum (the inputs v stands for), by the rows kept so far, and keeps what is left
+    // of it. False when nothing is left: v was a sum of earlier rows, and sum then says which inputs add
+    // up to zero.
+    bool add(Value &v, Value &sum)
+    {
+        for (int h = degreeOf(v); h >= 0; h = degreeOf(v)) {
+            const auto at = static_cast<std::size_t>(h);
+            if (!used_[at]) {
+                used_[at] = true;
+                rows_[at] = v;
+                sums_[at] = sum;
+                return true;
+            }
+            xorInto(v, rows_[at]);
+            xorInto(sum, sums_[at]);
+        }
+        return false;
+    }
+
+    // With every bit below `bits` kept: clears each row below its top bit, lowest first, so row h becomes
+    // the unit vector h, and returns the sums, sums[h] the inputs that add up to it.
+    std::vector<Value> unitSums()
+    {
+        for (std::size_t h = 0; h < rows_.size(); ++h)
+            for (int j = static_cast<int>(h) - 1; j >= 0; --j)
+                if (bitOf(rows_[h], j)) {
+                    xorInto(rows_[h], rows_[static_cast<std::size_t>(j)]);
+                    xorInto(sums_[h], sums_[static_cast<std::size_t>(j)]);
+                }
+        return sums_;
+    }
+
+private:
+    std::vector<Value> rows_, sums_;
+    std::vector<bool> used_;
+};
+
 // A subfield of 2^t elements: the kernel of v -> (F^t(v) - v) * R, reduced so that each basis vector
 // alone has its pivot (its top bit), in the order of the pivots, lowest first.
 bool subfield(const Builder &b, int t, Coordinates &coordinates, std::vector<Value> &basis)
 {
     const int n = b.degree();
     const std::vector<Value> c = b.columns(t);
-    std::vector<Value> rowOf(static_cast<std::size_t>(n)), combOf(static_cast<std::size_t>(n));
-    std::vector<bool> used(static_cast<std::size_t>(n), false);
+    Elimination image(n);
     std::vector<Value> kernel;
     Value xj = b.rModM();
     for (int j = 0; j < n; ++j) {
@@ -127,17 +173,7 @@ bool subfield(const Builder &b, int t, Coordinates &coordinates, std::vector<Val
         b.timesX(xj);
         Value comb{};
         comb[static_cast<std::size_t>(j >> 6)] |= Word{1} << (j & 63);
-        for (int h = degreeOf(v); h >= 0; h = degreeOf(v)) {
-            if (!used[static_cast<std::size_t>(h)]) {
-                used[static_cast<std::size_t>(h)] = true;
-                rowOf[static_cast<std::size_t>(h)] = v;
-                combOf[static_cast<std::size_t>(h)] = comb;
-                break;
-            }
-            xorInto(v, rowOf[static_cast<std::size_t>(h)]);
-            xorInto(comb, combOf[static_cast<std::size_t>(h)]);
-        }
-        if (degreeOf(v) < 0)
+        if (!image.add(v, comb))
             kernel.push_back(comb);
     }
     if (static_cast<int>(kernel.size()) != t)
@@ -218,7 +254,6 @@ struct Embedding
 bool embed(const Builder &b, const Coordinates &coordinates, const std::vector<Value> &basis, Embedding &out)
 {
     const int d = coordinates.dimension;
-    const auto size = static_cast<std::size_t>(d);
     std::mt19937_64 rng(0x5eed);
     for (int attempt = 0; attempt < 64; ++attempt) {
         Value g{};
@@ -226,9 +261,8 @@ bool embed(const Builder &b, const Coordinates &coordinates, const std::vector<V
             if (rng() & 1)
                 xorInto(g, v);
         const Value gMont = b.toMont(g);
-        // Rows of the elimination: coordinates of a sum of powers of g, and which powers (mu) it sums.
-        std::vector<Value> rowOf(size), muOf(size);
-        std::vector<bool> used(size, false);
+        // The coordinates of the powers of g, each with the powers it sums (mu).
+        Elimination powersOfG(d);
         std::vector<Value> powers;
         Value p{1, 0, 0, 0};
         bool independent = true;
@@ -236,35 +270,19 @@ bool embed(const Builder &b, const Coordinates &coordinates, const std::vector<V
             Value c{}, mu{};
             gatherPortable(coordinates, p.data(), c.data());
             mu[static_cast<std::size_t>(i >> 6)] |= Word{1} << (i & 63);
-            for (int h = degreeOf(c); h >= 0; h = degreeOf(c)) {
-                if (!used[static_cast<std::size_t>(h)]) {
-                    used[static_cast<std::size_t>(h)] = true;
-                    rowOf[static_cast<std::size_t>(h)] = c;
-                    muOf[static_cast<std::size_t>(h)] = mu;
-                    break;
-                }
-                xorInto(c, rowOf[static_cast<std::size_t>(h)]);
-                xorInto(mu, muOf[static_cast<std::size_t>(h)]);
-            }
             if (i == d) {
+                powersOfG.add(c, mu);
                 out.modulus = mu; // g^d plus the lower powers that make it zero
             } else {
-                independent = degreeOf(c) >= 0;
+                independent = powersOfG.add(c, mu);
                 powers.push_back(p);
                 p = b.mont(p, gMont);
             }
         }
         if (!independent)
             continue;
-        // Clear each row below its pivot, lowest first: row h becomes the unit vector h and mu its preimage.
-        for (int h = 0; h < d; ++h)
-            for (int j = h - 1; j >= 0; --j)
-                if (bitOf(rowOf[static_cast<std::size_t>(h)], j)) {
-                    xorInto(rowOf[static_cast<std::size_t>(h)], rowOf[static_cast<std::size_t>(j)]);
-                    xorInto(muOf[static_cast<std::size_t>(h)], muOf[static_cast<std::size_t>(j)]);
-                }
+        out.fromPivot = powersOfG.unitSums();
         out.powers = std::move(powers);
-        out.fromPivot = std::move(muOf);
         return degreeOf(out.modulus) == d;
     }
     return false;
