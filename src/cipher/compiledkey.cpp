@@ -147,7 +147,7 @@ CompileResult CompiledKey::compile(const KeySnapshot &snapshot, Kernels kernels)
         std::vector<std::pair<int, std::array<std::uint64_t, 4>>> wide; // (length, modulus)
         for (const KeySnapshot::Round &source : snapshot.rounds)
             for (const KeySnapshot::Segment &s : source.segments)
-                if (s.length > 63 && fieldinverse::preferred(s.length)) {
+                if (fieldinverse::preferred(s.length)) {
                     std::array<std::uint64_t, 4> modulus{};
                     packPolynomial(s.polynomial, modulus.data());
                     if (sharedFields.emplace(modulus, nullptr).second)
