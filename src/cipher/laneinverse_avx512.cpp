@@ -16,67 +16,84 @@
 namespace tireon::laneinverse::avx512 {
 namespace {
 
-// One register of eight lanes: u, v the remainders (u the dividend-to-be), cu, cv their coefficients,
-// lu, lv their leading-zero counts (64 for zero). A lane has ended once u or v is zero; its answer is then
-// the coefficient of the other one.
+// One register of eight lanes: p, q the two remainders (at the start the modulus and the value), cp, cq
+// their coefficients (cp·a = p and cq·a = q modulo m), lp, lq their leading-zero counts (64 for zero). A
+// lane has ended once p or q is zero.
 struct State
 {
-    __m512i u, v, cu, cv, lu, lv;
+    __m512i p, q, cp, cq, lp, lq;
 };
 
 inline State load(const Word *a, const Word *m, __mmask8 live)
 {
     State s;
-    s.v = _mm512_maskz_loadu_epi64(live, a);
-    // A zero value ends at once with the answer 0: its lane starts with u = 0 and cv = 0.
-    const __mmask8 nonZero = _mm512_test_epi64_mask(s.v, s.v);
-    s.u = _mm512_maskz_loadu_epi64(nonZero, m);
-    s.cu = _mm512_setzero_si512();
-    s.cv = _mm512_maskz_set1_epi64(nonZero, 1);
-    s.lu = _mm512_lzcnt_epi64(s.u);
-    s.lv = _mm512_lzcnt_epi64(s.v);
+    s.q = _mm512_maskz_loadu_epi64(live, a);
+    // A zero value ends at once: its lane starts with p = 0, and its answer cq is then 0 too.
+    const __mmask8 nonZero = _mm512_test_epi64_mask(s.q, s.q);
+    s.p = _mm512_maskz_loadu_epi64(nonZero, m);
+    s.cp = _mm512_setzero_si512();
+    s.cq = _mm512_maskz_set1_epi64(nonZero, 1);
+    s.lp = _mm512_lzcnt_epi64(s.p);
+    s.lq = _mm512_lzcnt_epi64(s.q);
     return s;
 }
 
-// Where `select` is all ones b, else a: one ternary-logic instruction.
-inline __m512i pick(__m512i select, __m512i b, __m512i a)
-{
-    return _mm512_ternarylogic_epi64(select, b, a, 0xca);
-}
-
-// One term of the long division in every lane: the one of higher degree (on equal degrees u) becomes the
-// dividend and loses its leading term. The selections are sign masks rather than mask registers, which
-// keeps a step's chain to lzcnt, sub, shift, select, shift, xor. In an ended lane the zero one becomes v
-// and then stays zero, and its coefficient is shifted out of the way. Returns the lanes still running.
+// One term of the long division in every lane: the one of higher degree (p on equal degrees) loses its
+// leading term to the other. Both reductions are computed and the one that does not apply shifts by a
+// negative count, which vpsllvq turns into zero, so a step's chain is only lzcnt, sub, shift, xor: no
+// selection waits between them. q's count is one less than its shift, applied to p·x (p has the lower
+// degree there, so nothing is lost), which makes it negative on equal degrees. The coefficients shift by
+// counts that are pushed past 63 once the other remainder is zero, so an ended lane keeps its answer.
+// Returns the lanes still running.
 inline __mmask8 step(State &s)
 {
-    const __m512i d = _mm512_sub_epi64(s.lv, s.lu); // deg u - deg v
-    const __m512i swap = _mm512_srai_epi64(d, 63);
-    const __m512i j = _mm512_abs_epi64(d);
-    const __m512i hi = pick(swap, s.v, s.u);
-    const __m512i lo = pick(swap, s.u, s.v);
-    const __m512i chi = pick(swap, s.cv, s.cu);
-    const __m512i clo = pick(swap, s.cu, s.cv);
-    s.lv = pick(swap, s.lu, s.lv);
-    // A zero divisor (an ended lane: lv = 64) must not shift its coefficient into the answer.
-    const __m512i jc = _mm512_add_epi64(j, _mm512_and_si512(s.lv, _mm512_set1_epi64(64)));
-    s.u = _mm512_xor_si512(hi, _mm512_sllv_epi64(lo, j));
-    s.cu = _mm512_xor_si512(chi, _mm512_sllv_epi64(clo, jc));
-    s.v = lo;
-    s.cv = clo;
-    s.lu = _mm512_lzcnt_epi64(s.u);
-    return _mm512_test_epi64_mask(s.u, s.u) & _mm512_test_epi64_mask(s.v, s.v);
+    const __m512i sixtyFour = _mm512_set1_epi64(64);
+    const __m512i toP = _mm512_sub_epi64(s.lq, s.lp);
+    const __m512i toQ = _mm512_sub_epi64(_mm512_sub_epi64(s.lp, s.lq), _mm512_set1_epi64(1));
+    const __m512i px = _mm512_slli_epi64(s.p, 1);
+    const __m512i cpx = _mm512_slli_epi64(s.cp, 1);
+    const __m512i coefToP = _mm512_or_si512(toP, _mm512_and_si512(s.lq, sixtyFour));
+    const __m512i coefToQ = _mm512_or_si512(toQ, _mm512_and_si512(s.lp, sixtyFour));
+    const __m512i p = _mm512_xor_si512(s.p, _mm512_sllv_epi64(s.q, toP));
+    s.q = _mm512_xor_si512(s.q, _mm512_sllv_epi64(px, toQ));
+    s.p = p;
+    const __m512i cp = _mm512_xor_si512(s.cp, _mm512_sllv_epi64(s.cq, coefToP));
+    s.cq = _mm512_xor_si512(s.cq, _mm512_sllv_epi64(cpx, coefToQ));
+    s.cp = cp;
+    s.lp = _mm512_lzcnt_epi64(s.p);
+    s.lq = _mm512_lzcnt_epi64(s.q);
+    return _mm512_test_epi64_mask(s.p, s.p) & _mm512_test_epi64_mask(s.q, s.q);
 }
 
 inline __mmask8 running(const State &s)
 {
-    return _mm512_test_epi64_mask(s.u, s.u) & _mm512_test_epi64_mask(s.v, s.v);
+    return _mm512_test_epi64_mask(s.p, s.p) & _mm512_test_epi64_mask(s.q, s.q);
 }
 
-inline __m512i answer(const State &s)
+// Stores the lanes' answers. Where the remaining value (the gcd) is 1, the answer is the inverse: either
+// the reduced one, as the word routine gives it, or that plus m, which has m's degree and is reduced here.
+// Any other lane (a modulus sharing a factor with its value) is handed to the word routine, whose
+// Bézout coefficient depends on its own order of steps. A zero value has the answer 0 already.
+inline void store(const State &s, const Word *a, const Word *m, Word *x, __mmask8 live)
 {
-    const __mmask8 uZero = _mm512_testn_epi64_mask(s.u, s.u);
-    return _mm512_mask_blend_epi64(uZero, s.cu, s.cv);
+    const __mmask8 pZero = _mm512_testn_epi64_mask(s.p, s.p);
+    const __m512i gcd = _mm512_or_si512(s.p, s.q);
+    __m512i c = _mm512_mask_blend_epi64(pZero, s.cp, s.cq);
+    const __m512i mv = _mm512_maskz_loadu_epi64(live, m);
+    const __mmask8 unreduced = _mm512_cmpeq_epi64_mask(_mm512_lzcnt_epi64(c), _mm512_lzcnt_epi64(mv));
+    c = _mm512_mask_xor_epi64(c, unreduced, c, mv);
+    const __mmask8 inverse = _mm512_cmpeq_epi64_mask(gcd, _mm512_set1_epi64(1));
+    const __mmask8 zero = _mm512_testn_epi64_mask(_mm512_maskz_loadu_epi64(live, a), _mm512_set1_epi64(-1));
+    // The values may share x's memory: keep the ones the word routine still needs.
+    Word left[8];
+    unsigned others = live & ~inverse & ~zero;
+    for (unsigned rest = others; rest; rest &= rest - 1)
+        left[__builtin_ctz(rest)] = a[__builtin_ctz(rest)];
+    _mm512_mask_storeu_epi64(x, live, c);
+    for (; others; others &= others - 1) {
+        const int i = __builtin_ctz(others);
+        fast::invert(left + i, m + i, x + i, 1);
+    }
 }
 
 } // namespace
@@ -94,15 +111,15 @@ void invert(const Word *a, const Word *m, Word *x, int n)
     if (n <= 8) {
         for (__mmask8 run = running(first); run;)
             run = step(first);
-        _mm512_mask_storeu_epi64(x, liveLow, answer(first));
+        store(first, a, m, x, liveLow);
         return;
     }
     const auto liveHigh = static_cast<__mmask8>((1u << (n - 8)) - 1);
     State second = load(a + 8, m + 8, liveHigh);
     for (__mmask8 run = running(first) | running(second); run;)
         run = step(first) | step(second);
-    _mm512_mask_storeu_epi64(x, liveLow, answer(first));
-    _mm512_mask_storeu_epi64(x + 8, liveHigh, answer(second));
+    store(first, a, m, x, liveLow);
+    store(second, a + 8, m + 8, x + 8, liveHigh);
 }
 
 } // namespace tireon::laneinverse::avx512
