@@ -21,23 +21,22 @@ void CompiledKey::substituteRound(const Round &round, Block &block) const
     // segment's inverse waits for the one written before it, and the lookups and inversions overlap.
     const Block source = block;
 
-    const Segment *s = segments_.data() + round.firstSegment;
-    for (const Segment *end = s + round.tableSegments; s != end; ++s) {
-        const Word a = extractField(source, s->shift, s->length);
-        insertField(block, s->shift, s->length, tables_[s->table + a]);
-    }
     // The middle segments side by side, as many at once as the lanes take.
-    for (std::uint32_t left = round.wordSegments; left != 0;) {
-        const int n = static_cast<int>(std::min<std::uint32_t>(left, laneinverse::kMaxLanes));
-        Word a[laneinverse::kMaxLanes];
+    const roundfields::Field *fields = roundFields_.data() + round.firstField;
+    const roundfields::Field *words = fields + round.tableSegments;
+    const std::uint64_t *moduli = laneModuli_.data() + round.firstSegment + round.tableSegments;
+    Word values[roundfields::kMaxWordFields];
+    for (std::uint32_t done = 0; done != round.wordSegments;) {
+        const int n = static_cast<int>(std::min<std::uint32_t>(round.wordSegments - done, laneinverse::kMaxLanes));
         for (int i = 0; i < n; ++i)
-            a[i] = extractField(source, s[i].shift, s[i].length);
-        laneRoutine_(a, laneModuli_.data() + (s - segments_.data()), a, n);
-        for (int i = 0; i < n; ++i)
-            insertField(block, s[i].shift, s[i].length, a[i]);
-        s += n;
-        left -= static_cast<std::uint32_t>(n);
+            values[done + i] = extractField(source, words[done + i].shift, words[done + i].length);
+        laneRoutine_(values + done, moduli + done, values + done, n);
+        done += static_cast<std::uint32_t>(n);
     }
+    placeRoutine_(source, fields, round.tableSegments, tables_.data(), words, values, round.wordSegments, round.kept,
+                  block);
+
+    const Segment *s = segments_.data() + round.firstSegment + round.tableSegments + round.wordSegments;
     for (const Segment *end = s + round.wideSegments; s != end; ++s) {
         Word a[4], x[4];
         extractWide(source, s->shift, s->length, a);

@@ -1,5 +1,6 @@
 #include "cipher/compiledkey.h"
 
+#include "cipher/blockfields.h"
 #include "cipher/messages.h"
 #include "poly/gf2raw.h"
 
@@ -139,6 +140,7 @@ CompileResult CompiledKey::compile(const KeySnapshot &snapshot, Kernels kernels)
 
     key->fieldRoutine_ = fieldinverse::routine(key->batchLevel_);
     key->laneRoutine_ = laneinverse::routine(key->batchLevel_);
+    key->placeRoutine_ = roundfields::routine(key->batchLevel_);
     std::map<std::pair<int, std::uint64_t>, std::uint32_t> sharedTables;
     // Field tables for the long moduli, those with the shortest descents (the smallest tables, the
     // largest gain) first, as long as the budget lasts; a modulus without them maps to null.
@@ -215,6 +217,14 @@ CompileResult CompiledKey::compile(const KeySnapshot &snapshot, Kernels kernels)
         std::stable_sort(byKind[1].begin(), byKind[1].end(),
                          [](const Segment &a, const Segment &b) { return a.length < b.length; });
         round.firstSegment = static_cast<std::uint32_t>(key->segments_.size());
+        round.firstField = static_cast<std::uint32_t>(key->roundFields_.size());
+        round.kept.w.fill(~std::uint64_t{0});
+        for (int kind : {0, 1})
+            for (const Segment &segment : byKind[kind]) {
+                key->roundFields_.push_back({segment.table, static_cast<std::uint16_t>(segment.shift),
+                                             static_cast<std::uint16_t>(segment.length)});
+                blockfields::insertField(round.kept, segment.shift, segment.length, 0);
+            }
         round.tableSegments = static_cast<std::uint32_t>(byKind[0].size());
         round.wordSegments = static_cast<std::uint32_t>(byKind[1].size());
         round.wideSegments = static_cast<std::uint32_t>(byKind[2].size());

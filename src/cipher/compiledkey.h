@@ -31,6 +31,7 @@
 #include "cipher/fieldinverse.h"
 #include "cipher/keysnapshot.h"
 #include "cipher/laneinverse.h"
+#include "cipher/roundfields.h"
 #include "cipher/segmentinverse.h"
 
 #include <QString>
@@ -136,7 +137,9 @@ private:
     {
         Block flips; // the 1-bit segments whose polynomial flips them
         Block key;
+        Block kept; // zeros on the table and word segments' bits
         std::uint32_t firstSegment;
+        std::uint32_t firstField; // the table and word segments in roundFields_
         std::uint32_t tableSegments, wordSegments, wideSegments;
     };
 
@@ -153,7 +156,9 @@ private:
     std::vector<Segment> segments_;
     std::vector<std::uint16_t> tables_;
     std::vector<std::shared_ptr<const fieldinverse::Field>> fields_; // one per distinct modulus
-    std::vector<std::uint64_t> laneModuli_; // the first word of every segment's modulus, as segments_
+    std::vector<std::uint64_t> laneModuli_;       // the first word of every segment's modulus, as segments_
+    std::vector<roundfields::Field> roundFields_; // each round's table, then word segments, compactly
+    roundfields::Routine placeRoutine_ = nullptr;
     laneinverse::Routine laneRoutine_ = nullptr;
     fieldinverse::Routine fieldRoutine_ = nullptr;
     segmentinverse::Routines routines_{};

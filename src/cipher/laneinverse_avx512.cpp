@@ -62,7 +62,14 @@ inline __mmask8 step(State &s)
     s.cp = cp;
     s.lp = _mm512_lzcnt_epi64(s.p);
     s.lq = _mm512_lzcnt_epi64(s.q);
-    return _mm512_test_epi64_mask(s.p, s.p) & _mm512_test_epi64_mask(s.q, s.q);
+    return _mm512_testn_epi64_mask(_mm512_or_si512(s.lp, s.lq), sixtyFour);
+}
+
+// Two steps, the lanes still running tested after the second: an ended lane stays as it is.
+inline __mmask8 twoSteps(State &s)
+{
+    step(s);
+    return step(s);
 }
 
 inline __mmask8 running(const State &s)
@@ -100,8 +107,8 @@ inline void store(const State &s, const Word *a, const Word *m, Word *x, __mmask
 
 void invert(const Word *a, const Word *m, Word *x, int n)
 {
-    // A step in lanes takes about twice the time of a scalar one: one or two values go faster alone.
-    if (n <= 2) {
+    // A pass of lanes takes about the time of two scalar inversions, so a single value goes alone.
+    if (n == 1) {
         fast::invert(a, m, x, n);
         return;
     }
@@ -110,14 +117,14 @@ void invert(const Word *a, const Word *m, Word *x, int n)
     State first = load(a, m, liveLow);
     if (n <= 8) {
         for (__mmask8 run = running(first); run;)
-            run = step(first);
+            run = twoSteps(first);
         store(first, a, m, x, liveLow);
         return;
     }
     const auto liveHigh = static_cast<__mmask8>((1u << (n - 8)) - 1);
     State second = load(a + 8, m + 8, liveHigh);
     for (__mmask8 run = running(first) | running(second); run;)
-        run = step(first) | step(second);
+        run = twoSteps(first) | twoSteps(second);
     store(first, a, m, x, liveLow);
     store(second, a + 8, m + 8, x + 8, liveHigh);
 }
