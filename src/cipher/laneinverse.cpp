@@ -26,7 +26,8 @@ bool vectorAvailable(batchinverse::Level level)
 {
 #if defined(__x86_64__)
     __builtin_cpu_init();
-    return level == batchinverse::Level::Avx512 && batchinverse::available(level) && __builtin_cpu_supports("avx512cd");
+    return level == batchinverse::Level::Avx512 && batchinverse::available(level) &&
+           __builtin_cpu_supports("avx512cd") && segmentinverse::fastRoutinesAvailable();
 #else
     (void)level;
     return false;

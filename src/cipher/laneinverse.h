@@ -3,11 +3,13 @@
 // Inverses of several one-word values at once, each modulo its own polynomial: the middle segments of one
 // round (13 to 63 bits), which are independent of each other, side by side in vector lanes.
 //
-// Every lane runs the steps of segmentinverse's word routine (the remainder sequence one term at a time,
-// the dividend being the one of higher degree) with its own leading-zero counts, and a lane whose
-// remainder has reached zero stops changing; the selections are masks, so lanes of different lengths
-// share every instruction and only the longest decides how many steps are run. Each lane's result is that
-// of the word routine bit for bit, for a reducible modulus too.
+// Every lane runs the remainder sequence one term at a time with its own leading-zero counts, and a lane
+// whose remainder has reached zero stops changing; the selections are masks, so lanes of different lengths
+// share every instruction and only the longest decides how many steps are run. Where that sequence ends in
+// a gcd of 1 the lane's answer is the unique reduced inverse, which is the word routine's; any other lane
+// (a reducible modulus) is redone by the word routine. So each result is that of the word routine
+// (segmentinverse.h) bit for bit. Beside up to eight lanes, the last value runs the word routine's own
+// steps on the scalar units in the same loop: callers put the longest last.
 
 #include "cipher/batchinverse.h"
 

@@ -3,9 +3,13 @@
 
 #include "cipher/laneinverse.h"
 
+#include "cipher/wordchain.h"
+
 #if defined(__AVX512F__) && defined(__AVX512CD__)
 
 #include <immintrin.h>
+
+#include <array>
 
 // GCC 12's variable-shift intrinsics start from a deliberately undefined register, which its own
 // uninitialized-use analysis then reports wherever they are inlined.
@@ -103,30 +107,80 @@ inline void store(const State &s, const Word *a, const Word *m, Word *x, __mmask
     }
 }
 
+// The last `S` values by the word routine's steps, in the same loop as the lanes of the others
+// (n - S of them, 0 to 16).
+template <int S> void mixed(const Word *a, const Word *m, Word *x, int n)
+{
+    const int lanes = n - S;
+    std::array<Word, S> values{};
+    std::array<wordchain::Chain, S> chains{};
+    std::array<bool, S> runs{};
+    for (int i = 0; i < S; ++i) {
+        values[i] = a[lanes + i];
+        runs[i] = values[i] != 0;
+        if (runs[i])
+            chains[i] = wordchain::start(values[i], m[lanes + i]);
+    }
+    // Three scalar steps take about the time of two lane steps.
+    const auto scalarSteps = [&](int count) {
+        bool any = false;
+        for (int i = 0; i < S; ++i) {
+            for (int k = 0; k < count && runs[i]; ++k)
+                runs[i] = wordchain::step(chains[i]);
+            any |= runs[i];
+        }
+        return any;
+    };
+    const int low = lanes < 8 ? lanes : 8;
+    const auto liveLow = static_cast<__mmask8>((1u << low) - 1);
+    const auto liveHigh = static_cast<__mmask8>(lanes > 8 ? (1u << (lanes - 8)) - 1 : 0);
+    State first{}, second{};
+    __mmask8 run = 0;
+    if (lanes > 0) {
+        first = load(a, m, liveLow);
+        run = running(first);
+    }
+    if (lanes > 8) {
+        second = load(a + 8, m + 8, liveHigh);
+        run |= running(second);
+    }
+    bool scalar = true;
+    while (run && scalar) {
+        run = twoSteps(first);
+        if (lanes > 8)
+            run |= twoSteps(second);
+        scalar = scalarSteps(3);
+    }
+    while (run) {
+        run = twoSteps(first);
+        if (lanes > 8)
+            run |= twoSteps(second);
+    }
+    while (scalarSteps(1)) {
+    }
+    if (lanes > 0)
+        store(first, a, m, x, liveLow);
+    if (lanes > 8)
+        store(second, a + 8, m + 8, x + 8, liveHigh);
+    for (int i = 0; i < S; ++i)
+        x[lanes + i] = values[i] != 0 ? chains[i].cv : 0;
+}
+
 } // namespace
 
 void invert(const Word *a, const Word *m, Word *x, int n)
 {
-    // A pass of lanes takes about the time of two scalar inversions, so a single value goes alone.
-    if (n == 1) {
+    // A lane step's chain is longer than a scalar one (vector instructions take two cycles on some
+    // processors), while the scalar units stand idle beside the lanes. So the last value, the longest (a
+    // round's values come ordered by length), goes by the word routine's own steps in the same loop, and
+    // the loop ends with the second longest. With two registers of lanes the scalar steps only crowd them
+    // (measured), and a single value goes alone.
+    if (n == 1)
         fast::invert(a, m, x, n);
-        return;
-    }
-    const int low = n < 8 ? n : 8;
-    const auto liveLow = static_cast<__mmask8>((1u << low) - 1);
-    State first = load(a, m, liveLow);
-    if (n <= 8) {
-        for (__mmask8 run = running(first); run;)
-            run = twoSteps(first);
-        store(first, a, m, x, liveLow);
-        return;
-    }
-    const auto liveHigh = static_cast<__mmask8>((1u << (n - 8)) - 1);
-    State second = load(a + 8, m + 8, liveHigh);
-    for (__mmask8 run = running(first) | running(second); run;)
-        run = twoSteps(first) | twoSteps(second);
-    store(first, a, m, x, liveLow);
-    store(second, a + 8, m + 8, x + 8, liveHigh);
+    else if (n <= 9)
+        mixed<1>(a, m, x, n);
+    else
+        mixed<0>(a, m, x, n);
 }
 
 } // namespace tireon::laneinverse::avx512

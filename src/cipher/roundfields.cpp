@@ -20,8 +20,8 @@ void substitute(const Block &source, const Field *shorts, std::size_t shortCount
 
 Routine routine(batchinverse::Level level)
 {
-    const bool vector = (level == batchinverse::Level::Avx2 || level == batchinverse::Level::Avx512) &&
-                        batchinverse::available(level);
+    const bool vector =
+        (level == batchinverse::Level::Avx2 || level == batchinverse::Level::Avx512) && batchinverse::available(level);
     return vector ? &avx2::substitute : &portable::substitute;
 }
 

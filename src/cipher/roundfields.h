@@ -28,9 +28,9 @@ constexpr int kMaxWordFields = kBlockBits / 13;
 
 // block = its bits where `kept` has ones, the short fields replaced by tables[table + their value in
 // source], and the word fields by values[i]. kept has zeros exactly on the bits of all these fields.
-using Routine = void (*)(const Block &source, const Field *shorts, std::size_t shortCount,
-                         const std::uint16_t *tables, const Field *words, const Word *values,
-                         std::size_t wordCount, const Block &kept, Block &block);
+using Routine = void (*)(const Block &source, const Field *shorts, std::size_t shortCount, const std::uint16_t *tables,
+                         const Field *words, const Word *values, std::size_t wordCount, const Block &kept,
+                         Block &block);
 
 // The vector pass where the level has AVX2 (and BMI2), the field-by-field one otherwise.
 Routine routine(batchinverse::Level level);

@@ -1,5 +1,7 @@
 #include "cipher/segmentinverse.h"
 
+#include "cipher/wordchain.h"
+
 #include <algorithm>
 
 #if defined(__x86_64__)
@@ -124,24 +126,15 @@ TIREON_FAST_TARGET inline Selection select(Word u, Word v, Word lu, Word lv)
     return s;
 }
 
+// The word routine: its steps are wordchain's, which the lanes also run beside their own.
 TIREON_FAST_TARGET Word wordInverseFast(Word a, Word m)
 {
     if (a == 0)
         return 0;
-    Word u = m, v = a, cu = 0, cv = 1;
-    Word lu = _lzcnt_u64(u), lv = _lzcnt_u64(v);
-    for (;;) {
-        const Word mask = Word{0} - static_cast<Word>(lv < lu);
-        const Selection s = select(u, v, lu, lv);
-        swapIf(mask, cu, cv);
-        u = s.hi ^ (s.lo << s.j);
-        cu ^= cv << s.j;
-        v = s.lo;
-        lv = s.llo;
-        lu = _lzcnt_u64(u);
-        if (lu == 64)
-            return cv;
+    wordchain::Chain c = wordchain::start(a, m);
+    while (wordchain::step(c)) {
     }
+    return c.cv;
 }
 
 // The 64 bits of p starting at bit s (0 <= s < 256), zeros above the fourth word.
