@@ -33,8 +33,9 @@ void CompiledKey::substituteRound(const Round &round, Block &block) const
         laneRoutine_(values + done, moduli + done, values + done, n);
         done += static_cast<std::uint32_t>(n);
     }
-    placeRoutine_(source, fields, round.tableSegments, tables_.data(), words, values, round.wordSegments, round.kept,
-                  block);
+    if (round.tableSegments + round.wordSegments != 0)
+        placeRoutine_(source, fields, round.tableSegments, tables_.data(), words, values, round.wordSegments,
+                      round.kept, block);
 
     const Segment *s = segments_.data() + round.firstSegment + round.tableSegments + round.wordSegments;
     for (const Segment *end = s + round.wideSegments; s != end; ++s) {

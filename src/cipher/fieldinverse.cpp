@@ -111,6 +111,20 @@ std::uint32_t appendTable(const std::vector<Value> &images, int words, std::vect
     return offset;
 }
 
+// The image of v (its low `bits` bits) under the table at `offset` of entries of `words` words.
+Value applyTablePortable(const std::vector<Word> &maps, std::uint32_t offset, int bits, int words, const Value &v)
+{
+    Value image{};
+    const int stride = entryWords(words);
+    for (int w = 0; w < paddedWindows(bits); ++w) {
+        const auto nibble = static_cast<int>((v[static_cast<std::size_t>(w >> 4)] >> (4 * (w & 15))) & 15);
+        const Word *entry = maps.data() + offset + static_cast<std::size_t>((w * 16 + nibble) * stride);
+        for (int k = 0; k < words; ++k)
+            image[static_cast<std::size_t>(k)] ^= entry[k];
+    }
+    return image;
+}
+
 // Elimination over GF(2) that remembers which inputs each kept row sums: a row is kept under its top bit.
 class Elimination
 {
@@ -460,6 +474,15 @@ std::shared_ptr<const Field> prepare(const Word *m, batchinverse::Level level)
             return nullptr;
         f->toChild = appendTable(embedding.fromPivot, child->mod.words, f->maps);
         f->fromChild = appendTable(embedding.powers, words, f->maps);
+        // The child's first table, which reads its whole value, composed with the change of field: read
+        // from the same coordinates beside toChild, it leaves the child's first step off the chain.
+        if (child->opCount > 0) {
+            std::vector<Value> first;
+            for (const Value &v : embedding.fromPivot)
+                first.push_back(
+                    applyTablePortable(child->maps, child->ops[0].table, child->mod.degree, child->mod.words, v));
+            f->toChildFirst = appendTable(first, child->mod.words, f->maps);
+        }
         f->child = std::move(child);
         return f;
     }

@@ -100,6 +100,9 @@ struct Field
     std::shared_ptr<const Field> child;
     std::uint32_t toChild = 0;   // offset in maps: the last subfield's coordinates -> the child's value
     std::uint32_t fromChild = 0; // offset in maps: a value of the child -> the same value here
+    // Offset in maps, where the child has ops: those coordinates -> the image of the child's value under
+    // the table of its first op.
+    std::uint32_t toChildFirst = 0;
 
     std::size_t bytes() const
     {

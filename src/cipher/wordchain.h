@@ -44,8 +44,7 @@ TIREON_WORDCHAIN_TARGET inline bool step(Chain &c)
         "cmovb %[ocv], %[cu]\n\t"
         "cmovb %[ocu], %[cv]"
         : [hi] "+&r"(hi), [lo] "+&r"(lo), [j] "+&r"(j), [llo] "+&r"(llo), [cu] "+&r"(cu), [cv] "+&r"(cv)
-        : [lu] "r"(c.lu), [lv] "r"(c.lv), [u] "r"(c.u), [v] "r"(c.v), [nj] "r"(nj), [ocu] "r"(c.cu),
-          [ocv] "r"(c.cv)
+        : [lu] "r"(c.lu), [lv] "r"(c.lv), [u] "r"(c.u), [v] "r"(c.v), [nj] "r"(nj), [ocu] "r"(c.cu), [ocv] "r"(c.cv)
         : "cc");
     c.u = hi ^ (lo << j);
     c.cu = cu ^ (cv << j);
