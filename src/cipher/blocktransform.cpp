@@ -9,7 +9,6 @@ namespace tireon {
 
 using blockfields::extractField;
 using blockfields::extractWide;
-using blockfields::insertField;
 using blockfields::insertWide;
 using Word = std::uint64_t;
 
@@ -33,6 +32,7 @@ void CompiledKey::substituteRound(const Round &round, Block &block) const
         laneRoutine_(values + done, moduli + done, values + done, n);
         done += static_cast<std::uint32_t>(n);
     }
+    // The table segments' entries and the middle segments' inverses laid over the block at once.
     if (round.tableSegments + round.wordSegments != 0)
         placeRoutine_(source, fields, round.tableSegments, tables_.data(), words, values, round.wordSegments,
                       round.kept, block);

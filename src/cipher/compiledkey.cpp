@@ -213,7 +213,7 @@ CompileResult CompiledKey::compile(const KeySnapshot &snapshot, Kernels kernels)
             }
             byKind[static_cast<int>(kind)].push_back(segment);
         }
-        // Lanes of similar length end together.
+        // Lanes of similar length end together, and the longest, last, goes by scalar steps beside them.
         std::stable_sort(byKind[1].begin(), byKind[1].end(),
                          [](const Segment &a, const Segment &b) { return a.length < b.length; });
         round.firstSegment = static_cast<std::uint32_t>(key->segments_.size());

@@ -1,5 +1,6 @@
-// The lanes on 512-bit registers (this file alone is built with AVX-512 F, VL and CD enabled): eight
-// values per register, two registers interleaved so that one's steps fill the other's latency.
+// The lanes on 512-bit registers (this file alone is built with AVX-512 F, VL and CD, LZCNT and BMI2
+// enabled): eight values per register, and beside them one value by the word routine's scalar steps, or,
+// for more than nine values, two registers interleaved so that one's steps fill the other's latency.
 
 #include "cipher/laneinverse.h"
 
