@@ -95,7 +95,8 @@ inline void store(const State &s, const Word *a, const Word *m, Word *x, __mmask
     const __mmask8 unreduced = _mm512_cmpeq_epi64_mask(_mm512_lzcnt_epi64(c), _mm512_lzcnt_epi64(mv));
     c = _mm512_mask_xor_epi64(c, unreduced, c, mv);
     const __mmask8 inverse = _mm512_cmpeq_epi64_mask(gcd, _mm512_set1_epi64(1));
-    const __mmask8 zero = _mm512_testn_epi64_mask(_mm512_maskz_loadu_epi64(live, a), _mm512_set1_epi64(-1));
+    // Only a zero value's lane ends with both remainders zero.
+    const __mmask8 zero = _mm512_testn_epi64_mask(gcd, gcd);
     // The values may share x's memory: keep the ones the word routine still needs.
     Word left[8];
     unsigned others = live & ~inverse & ~zero;
