@@ -61,8 +61,13 @@ JobResult encryptStream(QIODevice &in, qint64 size, const QString &extension, QI
     }
 
     detail::ChunkLoop loop(settings, size);
-    return finish(loop.run(in, out, size - fileBytesUsed,
-                           [&cipher](std::uint8_t *bytes, std::size_t count) { cipher.encrypt(bytes, count); }));
+    // With chaining the blocks go one after another on this thread, and another core can do the input and
+    // output meanwhile.
+    const bool oneThread = settings.chaining && settings.chunkBytes >= detail::kMinOverlapChunkBytes;
+    return finish(loop.run(
+        in, out, size - fileBytesUsed,
+        [&cipher](std::uint8_t *bytes, std::size_t count) { cipher.encrypt(bytes, count); },
+        oneThread ? detail::Transform::OneThread : detail::Transform::Spread));
 }
 
 JobResult encryptFile(const QString &path, const JobSettings &settings)

@@ -3,6 +3,7 @@
 #include "faildevice.h"
 #include "files/chunkcipher.h"
 #include "files/filejob.h"
+#include "files/jobio.h"
 #include "jobfixture.h"
 #include "testkeys.h"
 
@@ -73,6 +74,8 @@ private slots:
     void unreadableLengthFieldGivesEmptyExtension();
     void streamFailures_data();
     void streamFailures();
+    void overlappedLoopEndsAsInTurn_data();
+    void overlappedLoopEndsAsInTurn();
     void outputNameTakenByFolder();
     void readOnlyFolder();
     void writeFailsMidJob();
@@ -311,6 +314,76 @@ void TestFileSafety::streamFailures()
                                      : decryptStream(
                                            in, input.size(), [&out](const QString &) { return &out; }, s);
     QCOMPARE(jobMessage(result.status, encrypt ? Direction::Encrypt : Direction::Decrypt), message);
+}
+
+void TestFileSafety::overlappedLoopEndsAsInTurn_data()
+{
+    QTest::addColumn<int>("readLimit");  // -1: every read succeeds
+    QTest::addColumn<int>("writeLimit"); // -1: every write succeeds
+    QTest::addColumn<int>("abortAt");    // the percent from which the abort flag is set; -1: never
+
+    // Ten chunks of 300 bytes: nothing, the first chunk, mid-chunk, a chunk boundary, the last byte.
+    const int limits[] = {-1, 0, 450, 900, 2999};
+    for (const int readLimit : limits)
+        for (const int writeLimit : limits)
+            for (const int abortAt : {-1, 0, 50})
+                QTest::addRow("read %d, write %d, abort %d", readLimit, writeLimit, abortAt)
+                    << readLimit << writeLimit << abortAt;
+}
+
+// The transform on one thread runs beside the input and output of the chunks around it; the job must still
+// end as the chunks one after another end it: the same status, bytes written and progress sent.
+void TestFileSafety::overlappedLoopEndsAsInTurn()
+{
+    QFETCH(int, readLimit);
+    QFETCH(int, writeLimit);
+    QFETCH(int, abortAt);
+
+    const QByteArray input = testkeys::randomBytes(3000, 7);
+    struct Outcome
+    {
+        JobStatus status;
+        QByteArray written;
+        QList<int> sent;
+    };
+    const auto run = [&](detail::Transform kind) {
+        FailDevice in(input), out;
+        if (readLimit >= 0)
+            in.failReadsAfter(readLimit);
+        if (writeLimit >= 0)
+            out.failWritesAfter(writeLimit);
+        std::atomic<bool> abort{false};
+        JobSettings s = settings(codec_, true, 300);
+        s.abort = &abort;
+        QList<int> sent;
+        s.progress = [&](int percent) {
+            sent << percent;
+            if (abortAt >= 0 && percent >= abortAt)
+                abort = true;
+        };
+        // Each byte depends on every byte before it, as with chaining.
+        std::uint8_t carry = 0;
+        detail::ChunkLoop loop(s, input.size());
+        const JobStatus status = loop.run(
+            in, out, input.size(),
+            [&carry](std::uint8_t *bytes, std::size_t count) {
+                for (std::size_t i = 0; i < count; ++i) {
+                    carry = static_cast<std::uint8_t>(carry * 31 + bytes[i] + 1);
+                    bytes[i] ^= carry;
+                }
+            },
+            kind);
+        return Outcome{status, out.written(), sent};
+    };
+    const Outcome inTurn = run(detail::Transform::Spread);
+    const Outcome overlapped = run(detail::Transform::OneThread);
+    QCOMPARE(overlapped.status, inTurn.status);
+    QCOMPARE(overlapped.written, inTurn.written);
+    QCOMPARE(overlapped.sent, inTurn.sent);
+    if (readLimit < 0 && writeLimit < 0 && abortAt < 0) {
+        QCOMPARE(inTurn.status, JobStatus::Done);
+        QCOMPARE(inTurn.written.size(), input.size());
+    }
 }
 
 void TestFileSafety::outputNameTakenByFolder()
