@@ -8,8 +8,8 @@
 // share every instruction and only the longest decides how many steps are run. Where that sequence ends in
 // a gcd of 1 the lane's answer is the unique reduced inverse, which is the word routine's; any other lane
 // (a reducible modulus) is redone by the word routine. So each result is that of the word routine
-// (segmentinverse.h) bit for bit. Beside up to eight lanes, the last value runs the word routine's own
-// steps on the scalar units in the same loop: callers put the longest last.
+// (segmentinverse.h) bit for bit. Beside up to eight lanes, the last value runs the same steps on the
+// scalar units in the same loop: callers put the longest last.
 
 #include "cipher/batchinverse.h"
 

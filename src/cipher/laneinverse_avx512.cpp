@@ -1,10 +1,8 @@
 // The lanes on 512-bit registers (this file alone is built with AVX-512 F, VL and CD, LZCNT and BMI2
-// enabled): eight values per register, and beside them one value by the word routine's scalar steps, or,
-// for more than nine values, two registers interleaved so that one's steps fill the other's latency.
+// enabled): eight values per register, and beside them one value by the same steps on the scalar units,
+// or, for more than nine values, two registers interleaved so that one's steps fill the other's latency.
 
 #include "cipher/laneinverse.h"
-
-#include "cipher/wordchain.h"
 
 #if defined(__AVX512F__) && defined(__AVX512CD__)
 
@@ -21,92 +19,137 @@
 namespace tireon::laneinverse::avx512 {
 namespace {
 
-// One register of eight lanes: p, q the two remainders (at the start the modulus and the value), cp, cq
-// their coefficients (cp·a = p and cq·a = q modulo m), lp, lq their leading-zero counts (64 for zero). A
-// lane has ended once p or q is zero.
+// One register of eight lanes. The two remainders (at the start the modulus and the value) are kept
+// shifted up to bit 63, a and b, with la and lb how far: a remainder of degree d has l = 63 - d, and zero
+// has l >= 64. ca and cb are their coefficients (ca·value = the remainder a stands for, modulo m). A lane
+// has ended once either remainder is zero.
 struct State
 {
-    __m512i p, q, cp, cq, lp, lq;
+    __m512i a, b, ca, cb, la, lb;
 };
 
 inline State load(const Word *a, const Word *m, __mmask8 live)
 {
     State s;
-    s.q = _mm512_maskz_loadu_epi64(live, a);
-    // A zero value ends at once: its lane starts with p = 0, and its answer cq is then 0 too.
-    const __mmask8 nonZero = _mm512_test_epi64_mask(s.q, s.q);
-    s.p = _mm512_maskz_loadu_epi64(nonZero, m);
-    s.cp = _mm512_setzero_si512();
-    s.cq = _mm512_maskz_set1_epi64(nonZero, 1);
-    s.lp = _mm512_lzcnt_epi64(s.p);
-    s.lq = _mm512_lzcnt_epi64(s.q);
+    const __m512i q = _mm512_maskz_loadu_epi64(live, a);
+    // A zero value ends at once: its lane starts with both remainders zero, and its answer is then 0 too.
+    const __mmask8 nonZero = _mm512_test_epi64_mask(q, q);
+    const __m512i p = _mm512_maskz_loadu_epi64(nonZero, m);
+    s.la = _mm512_lzcnt_epi64(p);
+    s.lb = _mm512_lzcnt_epi64(q);
+    s.a = _mm512_sllv_epi64(p, s.la);
+    s.b = _mm512_sllv_epi64(q, s.lb);
+    s.ca = _mm512_setzero_si512();
+    s.cb = _mm512_maskz_set1_epi64(nonZero, 1);
     return s;
 }
 
-// One term of the long division in every lane: the one of higher degree (p on equal degrees) loses its
-// leading term to the other. Both reductions are computed and the one that does not apply shifts by a
-// negative count, which vpsllvq turns into zero, so a step's chain is only lzcnt, sub, shift, xor: no
-// selection waits between them. q's count is one less than its shift, applied to p·x (p has the lower
-// degree there, so nothing is lost), which makes it negative on equal degrees. The coefficients shift by
-// counts that are pushed past 63 once the other remainder is zero, so an ended lane keeps its answer.
-// Returns the lanes still running.
-inline __mmask8 step(State &s)
+// One term of the long division in every lane: the remainder of higher degree (a on equal degrees) loses
+// its leading term to the other. With both shifted up to bit 63 that is a ^ b whatever the degrees, so
+// the selection is off the chain, which is only xor, lzcnt, shift: the new remainder takes a's place and
+// the other one b's. The coefficients follow, the lower one's shifted by the difference of degrees; that
+// count is pushed past 63 when the lower remainder is zero (its l is 64 or more), so an ended lane,
+// where a ^ b is the gcd itself, keeps its answer from step to step.
+inline void step(State &s)
 {
     const __m512i sixtyFour = _mm512_set1_epi64(64);
-    const __m512i toP = _mm512_sub_epi64(s.lq, s.lp);
-    const __m512i toQ = _mm512_sub_epi64(_mm512_sub_epi64(s.lp, s.lq), _mm512_set1_epi64(1));
-    const __m512i px = _mm512_slli_epi64(s.p, 1);
-    const __m512i cpx = _mm512_slli_epi64(s.cp, 1);
-    const __m512i coefToP = _mm512_or_si512(toP, _mm512_and_si512(s.lq, sixtyFour));
-    const __m512i coefToQ = _mm512_or_si512(toQ, _mm512_and_si512(s.lp, sixtyFour));
-    const __m512i p = _mm512_xor_si512(s.p, _mm512_sllv_epi64(s.q, toP));
-    s.q = _mm512_xor_si512(s.q, _mm512_sllv_epi64(px, toQ));
-    s.p = p;
-    const __m512i cp = _mm512_xor_si512(s.cp, _mm512_sllv_epi64(s.cq, coefToP));
-    s.cq = _mm512_xor_si512(s.cq, _mm512_sllv_epi64(cpx, coefToQ));
-    s.cp = cp;
-    s.lp = _mm512_lzcnt_epi64(s.p);
-    s.lq = _mm512_lzcnt_epi64(s.q);
-    return _mm512_testn_epi64_mask(_mm512_or_si512(s.lp, s.lq), sixtyFour);
+    const __mmask8 aHigh = _mm512_cmple_epu64_mask(s.la, s.lb);
+    const __m512i lHigh = _mm512_min_epu64(s.la, s.lb);
+    const __m512i lLow = _mm512_max_epu64(s.la, s.lb);
+    // (lLow - lHigh) | (lLow & 64)
+    const __m512i shift = _mm512_ternarylogic_epi64(_mm512_sub_epi64(lLow, lHigh), lLow, sixtyFour, 0xF8);
+    const __m512i cHigh = _mm512_mask_blend_epi64(aHigh, s.cb, s.ca);
+    const __m512i cLow = _mm512_mask_blend_epi64(aHigh, s.ca, s.cb);
+    const __m512i low = _mm512_mask_blend_epi64(aHigh, s.a, s.b);
+    const __m512i r = _mm512_xor_si512(s.a, s.b);
+    const __m512i z = _mm512_lzcnt_epi64(r);
+    s.a = _mm512_sllv_epi64(r, z);
+    s.la = _mm512_add_epi64(lHigh, z);
+    s.ca = _mm512_xor_si512(cHigh, _mm512_sllv_epi64(cLow, shift));
+    s.b = low;
+    s.lb = lLow;
+    s.cb = cLow;
+}
+
+inline __mmask8 running(const State &s)
+{
+    return _mm512_cmplt_epu64_mask(_mm512_or_si512(s.la, s.lb), _mm512_set1_epi64(64));
 }
 
 // Two steps, the lanes still running tested after the second: an ended lane stays as it is.
 inline __mmask8 twoSteps(State &s)
 {
     step(s);
-    return step(s);
+    step(s);
+    return running(s);
 }
 
-inline __mmask8 running(const State &s)
-{
-    return _mm512_test_epi64_mask(s.p, s.p) & _mm512_test_epi64_mask(s.q, s.q);
-}
-
-// Stores the lanes' answers. Where the remaining value (the gcd) is 1, the answer is the inverse: either
-// the reduced one, as the word routine gives it, or that plus m, which has m's degree and is reduced here.
-// Any other lane (a modulus sharing a factor with its value) is handed to the word routine, whose
-// Bézout coefficient depends on its own order of steps. A zero value has the answer 0 already.
+// Stores the lanes' answers. Where the remainder left (the gcd) is 1, the answer is its coefficient, the
+// inverse: either the reduced one, as the word routine gives it, or that plus m, which has m's degree and
+// is reduced here. Any other lane (a modulus sharing a factor with its value) is handed to the word
+// routine, whose Bézout coefficient depends on its own order of steps. A zero value has the answer 0 already.
 inline void store(const State &s, const Word *a, const Word *m, Word *x, __mmask8 live)
 {
-    const __mmask8 pZero = _mm512_testn_epi64_mask(s.p, s.p);
-    const __m512i gcd = _mm512_or_si512(s.p, s.q);
-    __m512i c = _mm512_mask_blend_epi64(pZero, s.cp, s.cq);
+    const __mmask8 aLeft = _mm512_cmple_epu64_mask(s.la, s.lb);
+    const __m512i left = _mm512_min_epu64(s.la, s.lb);
+    __m512i c = _mm512_mask_blend_epi64(aLeft, s.cb, s.ca);
     const __m512i mv = _mm512_maskz_loadu_epi64(live, m);
     const __mmask8 unreduced = _mm512_cmpeq_epi64_mask(_mm512_lzcnt_epi64(c), _mm512_lzcnt_epi64(mv));
     c = _mm512_mask_xor_epi64(c, unreduced, c, mv);
-    const __mmask8 inverse = _mm512_cmpeq_epi64_mask(gcd, _mm512_set1_epi64(1));
+    const __mmask8 inverse = _mm512_cmpeq_epi64_mask(left, _mm512_set1_epi64(63));
     // Only a zero value's lane ends with both remainders zero.
-    const __mmask8 zero = _mm512_testn_epi64_mask(gcd, gcd);
+    const __mmask8 zero = _mm512_cmpge_epu64_mask(left, _mm512_set1_epi64(64));
     // The values may share x's memory: keep the ones the word routine still needs.
-    Word left[8];
+    Word kept[8];
     unsigned others = live & ~inverse & ~zero;
     for (unsigned rest = others; rest; rest &= rest - 1)
-        left[__builtin_ctz(rest)] = a[__builtin_ctz(rest)];
+        kept[__builtin_ctz(rest)] = a[__builtin_ctz(rest)];
     _mm512_mask_storeu_epi64(x, live, c);
     for (; others; others &= others - 1) {
         const int i = __builtin_ctz(others);
-        fast::invert(left + i, m + i, x + i, 1);
+        fast::invert(kept + i, m + i, x + i, 1);
     }
+}
+
+// One value by the lanes' steps on the scalar units, where each instruction of the chain (xor, lzcnt,
+// shift) takes a cycle. Unsigned shifts only count to 63 here, so the loop stops at the first zero
+// remainder instead of running on.
+struct Single
+{
+    Word a, b, ca, cb, la, lb;
+};
+
+inline Single start(Word value, Word m)
+{
+    const Word lm = _lzcnt_u64(m), lv = _lzcnt_u64(value);
+    return {m << lm, value << lv, 0, 1, lm, lv};
+}
+
+// One term; false once a remainder has reached zero, when b is the gcd and cb its coefficient.
+//
+// The compiler turns the selection into a branch, which mispredicts about every other step: conditional
+// moves on the flags of one compare keep it off the chain.
+inline bool step(Single &s)
+{
+    Word cHigh = s.ca, cLow = s.cb, low = s.b, lHigh = s.la, lLow = s.lb;
+    asm("cmp %[la], %[lb]\n\t"
+        "cmovb %[cb], %[cHigh]\n\t"
+        "cmovb %[ca], %[cLow]\n\t"
+        "cmovb %[a], %[low]\n\t"
+        "cmovb %[lb], %[lHigh]\n\t"
+        "cmovb %[la], %[lLow]"
+        : [cHigh] "+&r"(cHigh), [cLow] "+&r"(cLow), [low] "+&r"(low), [lHigh] "+&r"(lHigh), [lLow] "+&r"(lLow)
+        : [la] "r"(s.la), [lb] "r"(s.lb), [a] "r"(s.a), [ca] "r"(s.ca), [cb] "r"(s.cb)
+        : "cc");
+    const Word r = s.a ^ s.b;
+    const Word z = _lzcnt_u64(r);
+    s.a = r << z;
+    s.la = lHigh + z;
+    s.ca = cHigh ^ (cLow << (lLow - lHigh));
+    s.b = low;
+    s.lb = lLow;
+    s.cb = cLow;
+    return r != 0;
 }
 
 // The last `S` values by the word routine's steps, in the same loop as the lanes of the others
@@ -115,20 +158,20 @@ template <int S> void mixed(const Word *a, const Word *m, Word *x, int n)
 {
     const int lanes = n - S;
     std::array<Word, S> values{};
-    std::array<wordchain::Chain, S> chains{};
+    std::array<Single, S> chains{};
     std::array<bool, S> runs{};
     for (int i = 0; i < S; ++i) {
         values[i] = a[lanes + i];
         runs[i] = values[i] != 0;
         if (runs[i])
-            chains[i] = wordchain::start(values[i], m[lanes + i]);
+            chains[i] = start(values[i], m[lanes + i]);
     }
-    // Three scalar steps take about the time of two lane steps.
+    // Four scalar steps take about the time of two lane steps.
     const auto scalarSteps = [&](int count) {
         bool any = false;
         for (int i = 0; i < S; ++i) {
             for (int k = 0; k < count && runs[i]; ++k)
-                runs[i] = wordchain::step(chains[i]);
+                runs[i] = step(chains[i]);
             any |= runs[i];
         }
         return any;
@@ -151,7 +194,7 @@ template <int S> void mixed(const Word *a, const Word *m, Word *x, int n)
         run = twoSteps(first);
         if (lanes > 8)
             run |= twoSteps(second);
-        scalar = scalarSteps(3);
+        scalar = scalarSteps(4);
     }
     while (run) {
         run = twoSteps(first);
@@ -164,8 +207,16 @@ template <int S> void mixed(const Word *a, const Word *m, Word *x, int n)
         store(first, a, m, x, liveLow);
     if (lanes > 8)
         store(second, a + 8, m + 8, x + 8, liveHigh);
-    for (int i = 0; i < S; ++i)
-        x[lanes + i] = values[i] != 0 ? chains[i].cv : 0;
+    for (int i = 0; i < S; ++i) {
+        const Single &c = chains[i];
+        const Word mi = m[lanes + i];
+        if (values[i] == 0)
+            x[lanes + i] = 0;
+        else if (c.lb == 63) // the gcd is 1
+            x[lanes + i] = _lzcnt_u64(c.cb) == _lzcnt_u64(mi) ? c.cb ^ mi : c.cb;
+        else
+            fast::invert(&values[i], &mi, x + lanes + i, 1);
+    }
 }
 
 } // namespace
@@ -174,8 +225,8 @@ void invert(const Word *a, const Word *m, Word *x, int n)
 {
     // A lane step's chain is longer than a scalar one (vector instructions take two cycles on some
     // processors), while the scalar units stand idle beside the lanes. So the last value, the longest (a
-    // round's values come ordered by length), goes by the word routine's own steps in the same loop, and
-    // the loop ends with the second longest. With two registers of lanes the scalar steps only crowd them
+    // round's values come ordered by length), goes by the lanes' steps on the scalar units in the same
+    // loop, and the loop ends with the second longest. With two registers of lanes the scalar steps only crowd them
     // (measured), and a single value goes alone.
     if (n == 1)
         fast::invert(a, m, x, n);

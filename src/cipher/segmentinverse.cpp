@@ -126,7 +126,7 @@ TIREON_FAST_TARGET inline Selection select(Word u, Word v, Word lu, Word lv)
     return s;
 }
 
-// The word routine: its steps are wordchain's, which the lanes also run beside their own.
+// The word routine: its steps are wordchain's.
 TIREON_FAST_TARGET Word wordInverseFast(Word a, Word m)
 {
     if (a == 0)

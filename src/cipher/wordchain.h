@@ -1,8 +1,8 @@
 #pragma once
 
-// The word routine's remainder sequence (segmentinverse.h) on x86 with LZCNT and BMI2, one term at a time,
-// so that a caller can run it beside other work: the value of higher degree (u on equal degrees) loses its
-// leading term to the other, and the coefficients follow.
+// The word routine's remainder sequence (segmentinverse.h) on x86 with LZCNT and BMI2, one term at a time:
+// the value of higher degree (u on equal degrees) loses its leading term to the other, and the
+// coefficients follow.
 
 #if defined(__x86_64__)
 
