@@ -87,7 +87,8 @@ inline __mmask8 twoSteps(State &s)
 // Stores the lanes' answers. Where the remainder left (the gcd) is 1, the answer is its coefficient, the
 // inverse: either the reduced one, as the word routine gives it, or that plus m, which has m's degree and
 // is reduced here. Any other lane (a modulus sharing a factor with its value) is handed to the word
-// routine, whose Bézout coefficient depends on its own order of steps. A zero value has the answer 0 already.
+// routine, whose Bézout coefficient depends on its own order of steps. A zero value has the answer 0
+// already.
 inline void store(const State &s, const Word *a, const Word *m, Word *x, __mmask8 live)
 {
     const __mmask8 aLeft = _mm512_cmple_epu64_mask(s.la, s.lb);
@@ -152,8 +153,8 @@ inline bool step(Single &s)
     return r != 0;
 }
 
-// The last `S` values by the word routine's steps, in the same loop as the lanes of the others
-// (n - S of them, 0 to 16).
+// The last `S` values by the scalar steps, in the same loop as the lanes of the others (n - S of them, 0 to
+// 16).
 template <int S> void mixed(const Word *a, const Word *m, Word *x, int n)
 {
     const int lanes = n - S;
@@ -226,8 +227,8 @@ void invert(const Word *a, const Word *m, Word *x, int n)
     // A lane step's chain is longer than a scalar one (vector instructions take two cycles on some
     // processors), while the scalar units stand idle beside the lanes. So the last value, the longest (a
     // round's values come ordered by length), goes by the lanes' steps on the scalar units in the same
-    // loop, and the loop ends with the second longest. With two registers of lanes the scalar steps only crowd them
-    // (measured), and a single value goes alone.
+    // loop, and the loop ends with the second longest. With two registers of lanes the scalar steps only
+    // crowd them (measured), and a single value goes alone.
     if (n == 1)
         fast::invert(a, m, x, n);
     else if (n <= 9)
