@@ -167,7 +167,7 @@ template <int S> void mixed(const Word *a, const Word *m, Word *x, int n)
         if (runs[i])
             chains[i] = start(values[i], m[lanes + i]);
     }
-    // Four scalar steps take about the time of two lane steps.
+    // Three scalar steps take about the time of two lane steps (measured on groups of sorted lengths).
     const auto scalarSteps = [&](int count) {
         bool any = false;
         for (int i = 0; i < S; ++i) {
@@ -195,7 +195,7 @@ template <int S> void mixed(const Word *a, const Word *m, Word *x, int n)
         run = twoSteps(first);
         if (lanes > 8)
             run |= twoSteps(second);
-        scalar = scalarSteps(4);
+        scalar = scalarSteps(3);
     }
     while (run) {
         run = twoSteps(first);
