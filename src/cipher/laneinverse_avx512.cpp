@@ -113,8 +113,8 @@ inline void store(const State &s, const Word *a, const Word *m, Word *x, __mmask
 }
 
 // One value by the lanes' steps on the scalar units, where each instruction of the chain (xor, lzcnt,
-// shift) takes a cycle. Unsigned shifts only count to 63 here, so the loop stops at the first zero
-// remainder instead of running on.
+// shift) takes a cycle. Shifts here count only to 63, so the loop stops at the first zero remainder
+// instead of running on.
 struct Single
 {
     Word a, b, ca, cb, la, lb;
@@ -144,7 +144,7 @@ inline bool step(Single &s)
         : "cc");
     const Word r = s.a ^ s.b;
     const Word z = _lzcnt_u64(r);
-    s.a = r << z;
+    s.a = r << (z & 63); // z is 64 only for r = 0, which stays 0
     s.la = lHigh + z;
     s.ca = cHigh ^ (cLow << (lLow - lHigh));
     s.b = low;
