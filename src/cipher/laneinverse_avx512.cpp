@@ -48,8 +48,9 @@ inline State load(const Word *a, const Word *m, __mmask8 live)
 // its leading term to the other. With both shifted up to bit 63 that is a ^ b whatever the degrees, so
 // the selection is off the chain, which is only xor, lzcnt, shift: the new remainder takes a's place and
 // the other one b's. The coefficients follow, the lower one's shifted by the difference of degrees; that
-// count is pushed past 63 when the lower remainder is zero (its l is 64 or more), so an ended lane,
-// where a ^ b is the gcd itself, keeps its answer from step to step.
+// count is pushed past 63 when the lower remainder is zero, so an ended lane, where a ^ b is the gcd
+// itself, keeps its answer from step to step. (A remainder that reaches zero gets l = its last l + 64,
+// 64 to 127, so bit 6 tells; only a zero value's lane, whose coefficients are all zero, goes past that.)
 inline void step(State &s)
 {
     const __m512i sixtyFour = _mm512_set1_epi64(64);
