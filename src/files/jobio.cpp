@@ -40,6 +40,15 @@ JobStatus ChunkLoop::run(QIODevice &in, QIODevice &out, qint64 left,
                          const std::function<void(std::uint8_t *, std::size_t)> &transform, Transform kind)
 {
     unwritten_ = left;
+    writeback_ = -1;
+#if defined(__linux__)
+    // A regular output file: the kernel can start writing each chunk to the disk as soon as it is written.
+    if (auto *file = qobject_cast<QFileDevice *>(&out); file && file->handle() >= 0) {
+        struct stat status;
+        if (::fstat(file->handle(), &status) == 0 && S_ISREG(status.st_mode))
+            writeback_ = file->handle();
+    }
+#endif
     if (kind == Transform::OneThread && left > settings_.chunkBytes)
         return runOverlapped(in, out, left, transform);
     return runInTurn(in, out, left, transform);
@@ -48,14 +57,10 @@ JobStatus ChunkLoop::run(QIODevice &in, QIODevice &out, qint64 left,
 JobStatus ChunkLoop::chunkWritten(QIODevice &out, qint64 count)
 {
 #if defined(__linux__)
-    // The kernel starts writing a regular output file's new bytes to the disk now, while the job goes on,
-    // so the flush at its end (the output's commit) finds little left to wait for. Only a hint: a device
-    // or a pipe ignores it.
-    if (auto *file = qobject_cast<QFileDevice *>(&out); file && file->handle() >= 0) {
-        struct stat status;
-        if (::fstat(file->handle(), &status) == 0 && S_ISREG(status.st_mode))
-            ::sync_file_range(file->handle(), file->pos() - count, count, SYNC_FILE_RANGE_WRITE);
-    }
+    // The kernel starts writing the new bytes to the disk now, while the job goes on, so the flush at its
+    // end (the output's commit) finds little left to wait for. Only a hint.
+    if (writeback_ >= 0)
+        ::sync_file_range(writeback_, out.pos() - count, count, SYNC_FILE_RANGE_WRITE);
 #else
     (void)out;
 #endif

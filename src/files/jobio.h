@@ -59,6 +59,7 @@ private:
     const JobSettings &settings_;
     const qint64 totalBytes_;
     qint64 unwritten_ = 0; // of the bytes run() was given
+    int writeback_ = -1;   // the output's descriptor where it is a regular file (Linux), else -1
     int lastPercent_ = -1;
     std::vector<std::uint8_t> buffers_[2];
 };
