@@ -50,6 +50,15 @@ void multiply(const batchinverse::Modulus &mod, const Word *a, const Word *b, Wo
     batchinverse::portable::fieldMultiply(mod, a, b, r);
 }
 
+void encryptChain(const WholeRound *rounds, int roundCount, unsigned char *data, bool bytes, std::size_t count,
+                  Word *chain)
+{
+    if (bytes)
+        batchinverse::portable::encryptWholeChain<true>(rounds, roundCount, data, count, chain);
+    else
+        batchinverse::portable::encryptWholeChain<false>(rounds, roundCount, data, count, chain);
+}
+
 } // namespace tireon::fieldinverse::portable
 
 namespace tireon::batchinverse {

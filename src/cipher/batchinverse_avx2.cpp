@@ -85,6 +85,15 @@ void multiply(const batchinverse::Modulus &mod, const Word *a, const Word *b, Wo
     batchinverse::avx2::fieldMultiply(mod, a, b, r);
 }
 
+void encryptChain(const WholeRound *rounds, int roundCount, unsigned char *data, bool bytes, std::size_t count,
+                  Word *chain)
+{
+    if (bytes)
+        batchinverse::avx2::encryptWholeChain<true>(rounds, roundCount, data, count, chain);
+    else
+        batchinverse::avx2::encryptWholeChain<false>(rounds, roundCount, data, count, chain);
+}
+
 } // namespace tireon::fieldinverse::avx2
 
 #endif

@@ -99,6 +99,15 @@ void multiply(const batchinverse::Modulus &mod, const Word *a, const Word *b, Wo
     batchinverse::avx512::fieldMultiply(mod, a, b, r);
 }
 
+void encryptChain(const WholeRound *rounds, int roundCount, unsigned char *data, bool bytes, std::size_t count,
+                  Word *chain)
+{
+    if (bytes)
+        batchinverse::avx512::encryptWholeChain<true>(rounds, roundCount, data, count, chain);
+    else
+        batchinverse::avx512::encryptWholeChain<false>(rounds, roundCount, data, count, chain);
+}
+
 } // namespace tireon::fieldinverse::avx512
 
 #endif

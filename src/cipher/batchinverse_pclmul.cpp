@@ -46,6 +46,15 @@ void multiply(const batchinverse::Modulus &mod, const Word *a, const Word *b, Wo
     batchinverse::pclmul::fieldMultiply(mod, a, b, r);
 }
 
+void encryptChain(const WholeRound *rounds, int roundCount, unsigned char *data, bool bytes, std::size_t count,
+                  Word *chain)
+{
+    if (bytes)
+        batchinverse::pclmul::encryptWholeChain<true>(rounds, roundCount, data, count, chain);
+    else
+        batchinverse::pclmul::encryptWholeChain<false>(rounds, roundCount, data, count, chain);
+}
+
 } // namespace tireon::fieldinverse::pclmul
 
 #endif

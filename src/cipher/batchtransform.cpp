@@ -102,6 +102,12 @@ void CompiledKey::decryptBatch(Block *blocks, std::size_t n, BatchScratch &scrat
 void CompiledKey::encryptBlocks(Block *blocks, std::size_t count, Block *chain) const
 {
     // With chaining each block needs the ciphertext of the one before: strictly one after another.
+    if (chain && chainRoutine_ && count > 0) {
+        static_assert(sizeof(Block) == 4 * sizeof(std::uint64_t), "blocks are four words, back to back");
+        chainRoutine_(wholeRounds_.data(), static_cast<int>(wholeRounds_.size()),
+                      reinterpret_cast<unsigned char *>(blocks), false, count, chain->w.data());
+        return;
+    }
     if (chain || count < kMinBatchBlocks) {
         for (std::size_t i = 0; i < count; ++i)
             encryptBlock(blocks[i], chain);
@@ -168,6 +174,11 @@ void CompiledKey::transformInBatches(std::size_t count, Block *chain, bool decry
 
 void CompiledKey::encryptBytes(std::uint8_t *data, std::size_t byteCount, Block *chain) const
 {
+    if (chain && chainRoutine_) {
+        chainRoutine_(wholeRounds_.data(), static_cast<int>(wholeRounds_.size()), data, true, byteCount / kBlockBytes,
+                      chain->w.data());
+        return;
+    }
     transformInBatches(
         byteCount / kBlockBytes, chain, false, [data](std::size_t i) { return blockFromBytes(data + kBlockBytes * i); },
         [data](std::size_t i, const Block &b) { blockToBytes(b, data + kBlockBytes * i); });

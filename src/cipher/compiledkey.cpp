@@ -235,6 +235,20 @@ CompileResult CompiledKey::compile(const KeySnapshot &snapshot, Kernels kernels)
                 key->laneModuli_.push_back(segment.modulus[0]);
         key->rounds_.push_back(round);
     }
+    bool whole = true;
+    for (const Round &round : key->rounds_) {
+        const Segment &s = key->segments_[round.firstSegment];
+        whole = whole && round.tableSegments == 0 && round.wordSegments == 0 && round.wideSegments == 1 &&
+                s.length == kBlockBits && s.field && s.field->mod.words == 4;
+    }
+    if (whole) {
+        for (const Round &round : key->rounds_) {
+            fieldinverse::WholeRound w{key->segments_[round.firstSegment].field, {}};
+            std::copy(round.key.w.begin(), round.key.w.end(), w.key);
+            key->wholeRounds_.push_back(w);
+        }
+        key->chainRoutine_ = fieldinverse::chainRoutine(key->batchLevel_);
+    }
     return {std::move(key), QString()};
 }
 

@@ -161,6 +161,10 @@ private:
     roundfields::Routine placeRoutine_ = nullptr;
     laneinverse::Routine laneRoutine_ = nullptr;
     fieldinverse::Routine fieldRoutine_ = nullptr;
+    // Filled when every round is one segment spanning the whole block with field tables: chained
+    // encryption of several blocks then runs in chainRoutine_.
+    std::vector<fieldinverse::WholeRound> wholeRounds_;
+    fieldinverse::ChainRoutine chainRoutine_ = nullptr;
     segmentinverse::Routines routines_{};
     batchinverse::Routine batchRoutine_ = nullptr;
     batchinverse::Level batchLevel_ = batchinverse::Level::Portable;

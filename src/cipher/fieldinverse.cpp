@@ -511,6 +511,22 @@ Routine routine(batchinverse::Level level)
     }
 }
 
+ChainRoutine chainRoutine(batchinverse::Level level)
+{
+    switch (level) {
+#if defined(__x86_64__)
+    case batchinverse::Level::Pclmul:
+        return &pclmul::encryptChain;
+    case batchinverse::Level::Avx2:
+        return &avx2::encryptChain;
+    case batchinverse::Level::Avx512:
+        return &avx512::encryptChain;
+#endif
+    default:
+        return &portable::encryptChain;
+    }
+}
+
 Multiply multiply(batchinverse::Level level)
 {
     switch (level) {

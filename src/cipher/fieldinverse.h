@@ -130,21 +130,41 @@ void gatherPortable(const Coordinates &c, const Word *v, Word *out);
 Routine routine(batchinverse::Level level); // only for an available level
 Multiply multiply(batchinverse::Level level);
 
+// Chained encryption under a key whose every round is one segment spanning the whole block, as the key
+// the window starts with: each block plus the ciphertext before it (modulo 2^240), then in every round
+// its inverse in the round's field plus the round key. One loop keeps the block and the chain in
+// registers from round to round and block to block, where the general path stores and reloads them at
+// every step.
+struct WholeRound
+{
+    const Field *field; // of degree 240
+    Word key[4];
+};
+// data: count blocks, each 30 bytes in block.h's byte order (bytes) or four words as block.h packs them;
+// chain: the register, four words.
+using ChainRoutine = void (*)(const WholeRound *rounds, int roundCount, unsigned char *data, bool bytes,
+                              std::size_t count, Word *chain);
+ChainRoutine chainRoutine(batchinverse::Level level); // only for an available level
+
 namespace portable {
 void invert(const Field &, const Word *, Word *);
 void multiply(const batchinverse::Modulus &, const Word *, const Word *, Word *);
+void encryptChain(const WholeRound *, int, unsigned char *, bool, std::size_t, Word *);
 } // namespace portable
 namespace pclmul {
 void invert(const Field &, const Word *, Word *);
 void multiply(const batchinverse::Modulus &, const Word *, const Word *, Word *);
+void encryptChain(const WholeRound *, int, unsigned char *, bool, std::size_t, Word *);
 } // namespace pclmul
 namespace avx2 {
 void invert(const Field &, const Word *, Word *);
 void multiply(const batchinverse::Modulus &, const Word *, const Word *, Word *);
+void encryptChain(const WholeRound *, int, unsigned char *, bool, std::size_t, Word *);
 } // namespace avx2
 namespace avx512 {
 void invert(const Field &, const Word *, Word *);
 void multiply(const batchinverse::Modulus &, const Word *, const Word *, Word *);
+void encryptChain(const WholeRound *, int, unsigned char *, bool, std::size_t, Word *);
 } // namespace avx512
 
 } // namespace tireon::fieldinverse

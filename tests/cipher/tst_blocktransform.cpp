@@ -51,6 +51,8 @@ private slots:
     void manyMiddleSegmentsMatchReference_data();
     void manyMiddleSegmentsMatchReference();
     void longSegmentsPastTheTableBudget();
+    void wholeBlockRoundsMatchReference_data();
+    void wholeBlockRoundsMatchReference();
     void roundTrips();
     void chainingFollowsTheCiphertext();
     void bytesMatchBits();
@@ -187,6 +189,70 @@ void TestBlockTransform::longSegmentsPastTheTableBudget()
             key->decryptBits(encrypted.data(), size, chaining ? &chain : nullptr);
             QVERIFY(encrypted == message);
         }
+    }
+}
+
+void TestBlockTransform::wholeBlockRoundsMatchReference_data()
+{
+    QTest::addColumn<std::vector<std::vector<int>>>("rounds");
+    QTest::newRow("one round of 240 bits") << std::vector<std::vector<int>>{{240}};
+    QTest::newRow("three rounds of 240 bits") << std::vector<std::vector<int>>{{240}, {240}, {240}};
+    // Four distinct moduli of 240 bits pass the table budget, so one round goes by Euclid.
+    QTest::newRow("four rounds, one without tables") << std::vector<std::vector<int>>{{240}, {240}, {240}, {240}};
+    QTest::newRow("a whole round and a split one") << std::vector<std::vector<int>>{{240}, {17, 1, 222}};
+}
+
+// Chained encryption when every round is one segment spanning the block (the key the window starts
+// with), against the reference model: bits, bytes and blocks, cut into two calls anywhere, and one block
+// at a time, on every kernel level; the last two rows take the general path beside it.
+void TestBlockTransform::wholeBlockRoundsMatchReference()
+{
+    QFETCH(std::vector<std::vector<int>>, rounds);
+    std::mt19937_64 rng(56);
+    KeySnapshot snapshot;
+    for (const std::vector<int> &lengths : rounds)
+        snapshot.rounds.push_back(cipherfixture::randomRound(rng, lengths));
+    const int count = 11;
+    Bits message = Bits::random(rng, 240 * count);
+    for (int i = 0; i < 240; ++i) // a zero block, whose sum with the chain is the chain
+        message.data()[240 * 3 + i] = false;
+    const BlockBits vector = randomVector(rng);
+    Bits expected = message;
+    BlockBits refChain = vector;
+    reference::shivrovanie(snapshot, expected.data(), expected.size(), true, refChain.data());
+    std::vector<std::uint8_t> messageBytes(30 * count), expectedBytes(30 * count);
+    FromBit2(message.data(), message.size(), messageBytes.data());
+    FromBit2(expected.data(), expected.size(), expectedBytes.data());
+
+    for (auto kernels : kAllKernels) {
+        const auto key = compiled(snapshot, kernels);
+        const QByteArray what = QStringLiteral("kernels %1").arg(int(kernels)).toUtf8();
+        Bits bits = message;
+        BlockBits bitChain = vector;
+        key->encryptBits(bits.data(), bits.size(), &bitChain);
+        QVERIFY2(bits == expected, what.constData());
+        QVERIFY2(bitChain == refChain, what.constData());
+
+        for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{4}, std::size_t{count}}) {
+            std::vector<std::uint8_t> bytes = messageBytes;
+            Block chain = blockFromBits(vector);
+            key->encryptBytes(bytes.data(), 30 * cut, &chain);
+            key->encryptBytes(bytes.data() + 30 * cut, 30 * (count - cut), &chain);
+            QVERIFY2(bytes == expectedBytes, what.constData());
+            QVERIFY2(chain == blockFromBits(refChain), what.constData());
+        }
+
+        std::vector<Block> blocks(count), single(count);
+        for (int b = 0; b < count; ++b)
+            blocks[static_cast<std::size_t>(b)] = blockFromBits(message.data() + 240 * b);
+        single = blocks;
+        Block chain = blockFromBits(vector), singleChain = chain;
+        key->encryptBlocks(blocks.data(), blocks.size(), &chain);
+        for (Block &b : single)
+            key->encryptBlock(b, &singleChain);
+        for (int b = 0; b < count; ++b)
+            QVERIFY2(blocks[static_cast<std::size_t>(b)] == blockFromBits(expected.data() + 240 * b), what.constData());
+        QVERIFY2(single == blocks && singleChain == chain, what.constData());
     }
 }
 
