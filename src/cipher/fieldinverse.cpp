@@ -91,7 +91,7 @@ private:
 
 // Appends the window table of the linear map that sends input bit i to images[i]: paddedWindows
 // windows of 16 entries of entryWords(words) words.
-std::uint32_t appendTable(const std::vector<Value> &images, int words, std::vector<Word> &out)
+std::uint32_t appendTable(const std::vector<Value> &images, int words, Tables &out)
 {
     const auto offset = static_cast<std::uint32_t>(out.size());
     const int bits = static_cast<int>(images.size());
@@ -112,7 +112,7 @@ std::uint32_t appendTable(const std::vector<Value> &images, int words, std::vect
 }
 
 // The image of v (its low `bits` bits) under the table at `offset` of entries of `words` words.
-Value applyTablePortable(const std::vector<Word> &maps, std::uint32_t offset, int bits, int words, const Value &v)
+Value applyTablePortable(const Tables &maps, std::uint32_t offset, int bits, int words, const Value &v)
 {
     Value image{};
     const int stride = entryWords(words);

@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace tireon::fieldinverse {
@@ -74,6 +75,21 @@ constexpr int paddedWindows(int bits)
     return (bits + 15) / 16 * 4;
 }
 
+// Table words on 64-byte boundaries, so that no entry of four words straddles two cache lines (such a
+// load costs as much as two).
+template <class T> struct CacheLineAllocator
+{
+    using value_type = T;
+    static constexpr std::align_val_t kAlignment{64};
+    CacheLineAllocator() = default;
+    template <class U> CacheLineAllocator(const CacheLineAllocator<U> &) {}
+    T *allocate(std::size_t n) { return static_cast<T *>(::operator new(n * sizeof(T), kAlignment)); }
+    void deallocate(T *p, std::size_t) { ::operator delete(p, kAlignment); }
+    template <class U> bool operator==(const CacheLineAllocator<U> &) const { return true; }
+    template <class U> bool operator!=(const CacheLineAllocator<U> &) const { return false; }
+};
+using Tables = std::vector<Word, CacheLineAllocator<Word>>;
+
 struct Op
 {
     OpKind kind;
@@ -92,7 +108,7 @@ struct Field
     Op ops[kMaxOps];
     Coordinates level[kMaxLevels + 1];   // [0] unused (the whole field); [levels] is the last subfield
     int windows[kMaxLevels + 1];         // 4-bit windows of a level's tables
-    std::vector<Word> maps;              // the window tables: [window][16][entryWords] each
+    Tables maps;                         // the window tables: [window][16][entryWords] each
     std::vector<std::uint16_t> inverses; // [2^bottomBits]: the coordinates of each coordinate vector's inverse
     std::uint32_t expand = 0;            // offset in maps of the table from bottom coordinates back to a value
 
