@@ -235,11 +235,18 @@ CompileResult CompiledKey::compile(const KeySnapshot &snapshot, Kernels kernels)
                 key->laneModuli_.push_back(segment.modulus[0]);
         key->rounds_.push_back(round);
     }
+    // Every round one segment over the whole block, with field tables: chained encryption by chainRoutine_.
     bool whole = true;
     for (const Round &round : key->rounds_) {
+        if (round.tableSegments != 0 || round.wordSegments != 0 || round.wideSegments != 1) {
+            whole = false;
+            break;
+        }
         const Segment &s = key->segments_[round.firstSegment];
-        whole = whole && round.tableSegments == 0 && round.wordSegments == 0 && round.wideSegments == 1 &&
-                s.length == kBlockBits && s.field && s.field->mod.words == 4;
+        if (s.length != kBlockBits || !s.field || s.field->mod.words != 4) {
+            whole = false;
+            break;
+        }
     }
     if (whole) {
         for (const Round &round : key->rounds_) {
