@@ -9,6 +9,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <thread>
 
 using namespace tireon;
@@ -233,12 +234,16 @@ void TestBlockTransform::wholeBlockRoundsMatchReference()
         QVERIFY2(bits == expected, what.constData());
         QVERIFY2(bitChain == refChain, what.constData());
 
+        // Seven bytes past the last block, left as they are.
+        const std::vector<std::uint8_t> tail{1, 2, 3, 4, 5, 6, 7};
         for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{4}, std::size_t{count}}) {
             std::vector<std::uint8_t> bytes = messageBytes;
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
             Block chain = blockFromBits(vector);
             key->encryptBytes(bytes.data(), 30 * cut, &chain);
-            key->encryptBytes(bytes.data() + 30 * cut, 30 * (count - cut), &chain);
-            QVERIFY2(bytes == expectedBytes, what.constData());
+            key->encryptBytes(bytes.data() + 30 * cut, bytes.size() - 30 * cut, &chain);
+            QVERIFY2(std::equal(expectedBytes.begin(), expectedBytes.end(), bytes.begin()), what.constData());
+            QVERIFY2(std::equal(tail.begin(), tail.end(), bytes.end() - 7), what.constData());
             QVERIFY2(chain == blockFromBits(refChain), what.constData());
         }
 
