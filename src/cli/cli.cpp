@@ -98,6 +98,11 @@ bool stderrIsTerminal()
     return isatty(STDERR_FILENO) == 1;
 }
 
+bool stdoutIsTerminal()
+{
+    return isatty(STDOUT_FILENO) == 1;
+}
+
 QByteArray readStandardInput()
 {
     QFile in;

@@ -45,6 +45,7 @@ void printOut(const QString &text); // as UTF-8
 int closeStandardOutput(int status);
 
 bool stderrIsTerminal();
+bool stdoutIsTerminal();
 
 // The text of an errno value in the run's language, and why `file` could not be opened.
 QString systemError(int code);
@@ -67,6 +68,7 @@ public:
     // Usage when the arguments do not parse, Success after --help; -1 to go on.
     int parse(const QStringList &arguments);
     int usageError(const QString &message);
+    const QString &name() const { return name_; }
 
 private:
     QString name_;

@@ -5,6 +5,8 @@
 #include "poly/randomsource.h"
 #include "workbench/textjob.h"
 
+#include <cstdio>
+
 namespace tireon::cli {
 
 namespace {
@@ -75,8 +77,14 @@ int textJob(const QStringList &arguments, bool encrypt)
         complain(decrypted.message);
         return Failure;
     }
-    // Digits end with a line break; a text is printed exactly as it was encrypted.
-    printOut(digits ? decrypted.text + QLatin1Char('\n') : decrypted.text);
+    // Digits end with a line break; a text is printed exactly as it was encrypted, with a line break added
+    // only before a terminal, so that the shell's prompt starts on a line of its own.
+    printOut(digits || stdoutIsTerminal() ? decrypted.text + QLatin1Char('\n') : decrypted.text);
+    // The bytes are printed all the same: the notice says what they most likely are.
+    if (!decrypted.notice.isEmpty()) {
+        std::fflush(stdout); // the text first, then what it most likely is
+        complain(command.name() + QStringLiteral(": ") + decrypted.notice);
+    }
     return Success;
 }
 

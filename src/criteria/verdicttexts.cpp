@@ -16,10 +16,9 @@ QString centered(const QString &body)
 
 QString balanceItem(QChar digit, double lower, qint64 count, double upper)
 {
-    // Bounds are rounded to whole numbers; the count is printed as a double
-    // in the shortest form of six significant digits (1000000 -> "1e+06").
+    // Bounds are rounded to whole numbers; the count is a whole number, written out in full at any size.
     return QString(digit) + QLatin1Char(':') + QString::number(lower, 'f', 0) + QLatin1Char('<') +
-           QString::number(static_cast<double>(count)) + QLatin1Char('<') + QString::number(upper, 'f', 0);
+           QString::number(count) + QLatin1Char('<') + QString::number(upper, 'f', 0);
 }
 
 } // namespace

@@ -806,5 +806,9 @@ The standard options of Qt programs, such as -platform or -style, are accepted a
         <source>(%1 бит)</source>
         <translation>(%1 bits)</translation>
     </message>
+    <message>
+        <source>Результат не является допустимым текстом (неверный ключ или настройка сцепки?)</source>
+        <translation>The result is not valid text (wrong key or chaining setting?)</translation>
+    </message>
 </context>
 </TS>

@@ -83,7 +83,7 @@ A picture written to standard output replaces the report there.</source>
     </message>
     <message>
         <source>mean %1 of 240 output bits flipped, largest |share − 0.5| = %2</source>
-        <translation>в среднем меняется %1 из 240 выходных битов, наибольшее |доля − 0,5| = %2</translation>
+        <translation>в среднем меняется %1 из 240 выходных битов, наибольшее |доля − 0.5| = %2</translation>
     </message>
     <message>
         <source>output bit j</source>
@@ -95,7 +95,7 @@ A picture written to standard output replaces the report there.</source>
     </message>
     <message>
         <source>0.5 ideal</source>
-        <translation>0,5 идеал</translation>
+        <translation>0.5 идеал</translation>
     </message>
     <message>
         <source>share of samples
@@ -303,7 +303,7 @@ that flip bit j</source>
     </message>
     <message>
         <source>Largest deviation from 0.5: %1 (input bit %2, output bit %3)</source>
-        <translation>Наибольшее отклонение от 0,5: %1 (входной бит %2, выходной бит %3)</translation>
+        <translation>Наибольшее отклонение от 0.5: %1 (входной бит %2, выходной бит %3)</translation>
     </message>
     <message>
         <source>After the first r rounds:</source>

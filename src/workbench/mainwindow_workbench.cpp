@@ -1,5 +1,6 @@
 // The text workbench: live encryption of the source text and decryption of a
 // pasted ciphertext, the binary view, the chaining vector and the page switches.
+#include "app/elidedtext.h"
 #include "app/keypicture.h"
 #include "app/mainwindow.h"
 #include "app/textwrap.h"
@@ -16,6 +17,21 @@
 
 namespace texts = tireon::workbench::texts;
 namespace workbench = tireon::workbench;
+
+namespace {
+
+// The window's message line says when a decrypted text cannot be the one encrypted, below the editors,
+// so that it never takes the place of the ciphertext typed or of the text shown. Every run replaces that
+// notice; another message on the line stays until its own next one.
+void showTextNotice(QLabel *line, const QString &notice)
+{
+    if (!notice.isEmpty())
+        tireon::showElided(line, notice, Qt::ElideRight);
+    else if (tireon::wholeText(line) == texts::notValidText())
+        tireon::showElided(line, QString(), Qt::ElideRight);
+}
+
+} // namespace
 
 const tireon::CompileResult &MainWindow::compiledKey()
 {
@@ -100,6 +116,7 @@ void MainWindow::encryptText(bool judge)
     TryGuard guard(workMutex);
     if (guard.busy())
         return;
+    showTextNotice(windowMessageLabel, QString());
 
     ui->checkBox->setEnabled(false);
     ui->radioButton_2->setEnabled(false);
@@ -154,6 +171,7 @@ void MainWindow::decryptText(bool judge, bool rerun)
     TryGuard guard(workMutex);
     if (guard.busy())
         return;
+    showTextNotice(windowMessageLabel, QString());
 
     ui->checkBox->setEnabled(false);
     ui->radioButton->setEnabled(false);
@@ -193,6 +211,7 @@ void MainWindow::decryptText(bool judge, bool rerun)
     if (chaining)
         chainRegister = decrypted.chainRegister;
     ui->plainTextEdit->setPlainText(decrypted.text);
+    showTextNotice(windowMessageLabel, decrypted.notice);
 
     if (judge) {
         testK1(ciphertext);

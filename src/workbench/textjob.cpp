@@ -30,10 +30,18 @@ Bits unicodeBits(const QString &text)
     return bits;
 }
 
-QString textFromBits(const bool *bits, int count)
+QString textFromBits(const bool *bits, int count, bool *valid = nullptr)
 {
     std::vector<char32_t> codePoints(static_cast<std::size_t>(count > 0 ? count / kSymbolBits : 0));
     const int n = FromBit(bits, count, codePoints.data());
+    if (valid) {
+        // Encrypted text is whole characters, each a Unicode scalar value.
+        *valid = count == n * kSymbolBits;
+        for (int i = 0; i < n && *valid; ++i) {
+            const char32_t value = codePoints[static_cast<std::size_t>(i)];
+            *valid = value <= 0x10FFFFu && (value < 0xD800u || value > 0xDFFFu);
+        }
+    }
     return textFromCodePoints(codePoints.data(), n);
 }
 
@@ -99,8 +107,14 @@ DecryptedText decryptText(const CompiledKey &key, QStringView ciphertext, bool b
     const int m = bits.size;
     key.decryptBits(bits.data.get(), m, chaining ? &result.chainRegister : nullptr);
     const int start = payloadOffset(bits.data.get());
-    result.text =
-        binary ? bitsToDigits(bits.data.get() + start, m - start) : textFromBits(bits.data.get() + start, m - start);
+    if (binary) {
+        result.text = bitsToDigits(bits.data.get() + start, m - start);
+        return result;
+    }
+    bool valid = true;
+    result.text = textFromBits(bits.data.get() + start, m - start, &valid);
+    if (!valid)
+        result.notice = texts::notValidText();
     return result;
 }
 

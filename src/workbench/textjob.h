@@ -39,6 +39,10 @@ struct DecryptedText
     QString message;
     QString text; // the plaintext, or its digits for a binary result
     BlockBits chainRegister{};
+    // A text result that no text encrypts to (a wrong key or chaining setting, most likely): values that are
+    // no Unicode scalar value, shown as U+FFFD, or payload bits left over after the last whole character.
+    // `text` holds the result all the same; `notice` says so, and is empty for a valid text or digits.
+    QString notice;
 };
 
 // Encrypts `source`: its code points, or with `binary` its digits (a multiple of 32 of them). With a
@@ -49,7 +53,7 @@ EncryptedText encryptText(const CompiledKey &key, QStringView source, bool binar
 
 // Decrypts ciphertext digits (a multiple of 240 of them; with `chaining` the first 240 are the vector).
 // The result is the text of the payload's whole 32-bit values, each decoded on its own, or with `binary`
-// the payload's digits.
+// the payload's digits; a text that cannot be what was encrypted comes with a notice.
 DecryptedText decryptText(const CompiledKey &key, QStringView ciphertext, bool binary, bool chaining);
 
 // The text with every white-space character removed (what a shell or a file adds to digit text).

@@ -21,6 +21,14 @@ inline QString ciphertextNotMultiple()
     return lengthNotMultiple(240);
 }
 
+// A decryption whose result cannot be an encrypted text.
+inline QString notValidText()
+{
+    return QCoreApplication::translate("Workbench",
+                                       "Результат не является допустимым текстом (неверный ключ или настройка "
+                                       "сцепки?)");
+}
+
 inline QString bitCount(int bits)
 {
     return QCoreApplication::translate("Workbench", "(%1 бит)").arg(bits);

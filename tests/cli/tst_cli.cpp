@@ -89,11 +89,13 @@ private slots:
     void textCiphertextDecryptsThroughCore();
     void chainingFollowsKeyUnlessOverridden_data();
     void chainingFollowsKeyUnlessOverridden();
+    void textDecryptNoticesInvalidText();
 
     void criteriaOnFileMatchesCore();
     void criteriaOnDigitsMatchesCore();
     void criteriaDigitRule_data();
     void criteriaDigitRule();
+    void criteriaCountsPrintWhole();
 
     void polyMatchesCalculator();
     void polySearchFindsIrreducible();
@@ -511,6 +513,32 @@ void CliTest::chainingFollowsKeyUnlessOverridden()
     QCOMPARE(readAll(file), original);
 }
 
+// Under the wrong chaining setting the result is no text: its bytes are printed, standard error says what
+// they most likely are, and the exit status stays 0. The right setting prints the text alone.
+void CliTest::textDecryptNoticesInvalidText()
+{
+    const QString text = QStringLiteral("Сообщение из нескольких блоков для проверки");
+    const Run encrypted =
+        runCli({QStringLiteral("text-encrypt"), QStringLiteral("-k"), keyPath_, QStringLiteral("--chain"), text});
+    QCOMPARE(encrypted.exitCode, 0);
+
+    const Run wrong = runCli({QStringLiteral("text-decrypt"), QStringLiteral("-k"), keyPath_,
+                              QStringLiteral("--no-chain"), QStringLiteral("-")},
+                             encrypted.out);
+    QCOMPARE(wrong.exitCode, 0);
+    QVERIFY(!wrong.out.isEmpty());
+    QVERIFY(wrong.out != text.toUtf8());
+    QCOMPARE(wrong.err, QByteArray("tireon-cli: text-decrypt: The result is not valid text (wrong key or chaining "
+                                   "setting?)\n"));
+
+    const Run right = runCli(
+        {QStringLiteral("text-decrypt"), QStringLiteral("-k"), keyPath_, QStringLiteral("--chain"), QStringLiteral("-")},
+        encrypted.out);
+    QCOMPARE(right.exitCode, 0);
+    QCOMPARE(right.out, text.toUtf8());
+    QCOMPARE(right.err, QByteArray());
+}
+
 void CliTest::criteriaOnFileMatchesCore()
 {
     const QString file = path(QStringLiteral("judge.bin"));
@@ -610,6 +638,20 @@ void CliTest::criteriaDigitRule()
     const QJsonObject balance = QJsonDocument::fromJson(run.out).object()[QStringLiteral("balance")].toObject();
     QCOMPARE(balance[QStringLiteral("n")].toDouble(), double(bits));
     QCOMPARE(balance[QStringLiteral("ones")].toDouble(), double(input.count('1')));
+}
+
+// The report's counts are whole numbers at any size: the bits of a megabyte of zeros are 8000000, not 8e+06.
+void CliTest::criteriaCountsPrintWhole()
+{
+    const QString file = path(QStringLiteral("zeros.bin"));
+    QVERIFY(writeFile(file, QByteArray(1000000, '\0')));
+    const Run run = runCli({QStringLiteral("criteria"), file});
+    QCOMPARE(run.exitCode, 0);
+    const QList<QByteArray> lines = run.out.split('\n');
+    QVERIFY2(lines.contains("  n: 8000000"), run.out.constData());
+    QVERIFY2(lines.contains("  0:3996351<8000000<4003649"), run.out.constData());
+    QVERIFY2(lines.contains("  1:3996351<0<4003649"), run.out.constData());
+    QVERIFY2(!run.out.contains("e+"), run.out.constData());
 }
 
 void CliTest::polyMatchesCalculator()

@@ -153,6 +153,7 @@ private slots:
     void brokenCiphertextOnStandardInput();
     void binaryOutputToATerminal_data();
     void binaryOutputToATerminal();
+    void decryptedTextEndsItsLineOnATerminal();
 
     void standardInputRoundTrip_data();
     void standardInputRoundTrip();
@@ -330,6 +331,27 @@ void CliPipesTest::binaryOutputToATerminal()
         QCOMPARE(written, original);
     else
         QVERIFY(written.startsWith("\x89PNG"));
+}
+
+// Before a terminal the text ends with a line break, so that the prompt starts on a line of its own; into a
+// pipe it is exactly the text encrypted.
+void CliPipesTest::decryptedTextEndsItsLineOnATerminal()
+{
+    PseudoTerminal terminal;
+    if (terminal.slave().isEmpty())
+        QSKIP("no pseudo-terminal");
+    const QString text = QStringLiteral("Привет");
+    const Run encrypted = runCli(withKey({"text-encrypt", "-k", "KEY", text}));
+    QCOMPARE(encrypted.exitCode, 0);
+    const QStringList decrypt = withKey({"text-decrypt", "-k", "KEY", "-"});
+    Options options;
+    options.input = encrypted.out;
+    options.standardOutputFile = terminal.slave();
+    QCOMPARE(runCli(decrypt, options).exitCode, 0);
+    QCOMPARE(terminal.take(), text.toUtf8() + '\n');
+    const Run piped = runCli(decrypt, encrypted.out);
+    QCOMPARE(piped.exitCode, 0);
+    QCOMPARE(piped.out, text.toUtf8());
 }
 
 void CliPipesTest::standardInputRoundTrip_data()

@@ -72,11 +72,11 @@ void TestBalance::knownAnswers_data()
     QTest::newRow("one inside both bounds holds")
         << QString(4872, '0') + QString(5128, '1') << qint64(4872) << true << "0:4871<4872<5129"
         << "1:4871<5128<5129";
-    QTest::newRow("a million zeros print as 1e+06")
-        << QString(1000000, '0') << qint64(1000000) << false << "0:498710<1e+06<501290"
+    QTest::newRow("a million zeros print whole, never as 1e+06")
+        << QString(1000000, '0') << qint64(1000000) << false << "0:498710<1000000<501290"
         << "1:498710<0<501290";
-    QTest::newRow("seven digit counts keep six significant digits")
-        << QString(1234567, '0') + QString(1000, '9') << qint64(1234567) << false << "0:616350<1.23457e+06<619217"
+    QTest::newRow("seven digit counts keep every digit")
+        << QString(1234567, '0') + QString(1000, '9') << qint64(1234567) << false << "0:616350<1234567<619217"
         << "1:616350<1000<619217";
 }
 

@@ -53,6 +53,7 @@ private slots:
     void fileTest_data();
     void fileTest();
     void emptyFile();
+    void countsShownWhole();
     void abortDuringCollection();
     void cancelledDialog();
     void unreadableFile();
@@ -198,6 +199,16 @@ void TestTestPage::emptyFile()
     QCOMPARE(item(3), QStringLiteral("1:0<0<0"));
     QCOMPARE(item(0), width);
     QCOMPARE(ui().label_18->text(), chaos);
+}
+
+// The counts of a file's bits are whole numbers at any size: eight million zeros, never "8e+06".
+void TestTestPage::countsShownWhole()
+{
+    writeFile(QStringLiteral("zeros.bin"), QByteArray(1000000, '\0'));
+    startTest(path(QStringLiteral("zeros.bin")));
+    QTRY_COMPARE_WITH_TIMEOUT(ui().lineEdit_4->text(), QStringLiteral("Тестирование завершено!"), 20000);
+    QCOMPARE(item(2), QStringLiteral("0:3996351<8000000<4003649"));
+    QCOMPARE(item(3), QStringLiteral("1:3996351<0<4003649"));
 }
 
 void TestTestPage::abortDuringCollection()

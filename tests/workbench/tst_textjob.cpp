@@ -21,6 +21,9 @@ private slots:
     void chainRegisterFollowsCiphertext();
     void refusals_data();
     void refusals();
+    void invalidTextNoticed_data();
+    void invalidTextNoticed();
+    void leftoverBitsNoticed();
     void digitViews();
 };
 
@@ -36,6 +39,7 @@ void TestTextJob::roundTrip_data()
     QTest::newRow("leading U+FEFF") << QString(mark) + QStringLiteral("BOM first") << false << true << 2;
     QTest::newRow("U+FEFF only") << QString(mark) << false << false << 1;
     QTest::newRow("astral") << QString::fromUcs4(U"\U0001F600\U0010FFFF") << false << true << 1;
+    QTest::newRow("a real U+FFFD is valid text") << QStringLiteral("a\uFFFDb") << false << false << 1;
     QTest::newRow("digits") << QStringLiteral("01").repeated(48) << true << true << 2;
     QTest::newRow("empty") << QString() << false << true << 1;
 }
@@ -65,6 +69,7 @@ void TestTextJob::roundTrip()
     const DecryptedText decrypted = decryptText(*key, encrypted.ciphertext, binary, chaining);
     QCOMPARE(decrypted.status, TextStatus::Done);
     QCOMPARE(decrypted.text, source);
+    QCOMPARE(decrypted.notice, QString());
 }
 
 // The register after a message is its last ciphertext block, in both directions.
@@ -99,6 +104,61 @@ void TestTextJob::refusals()
     const QString message =
         encrypt ? encryptText(*key, input, true, nullptr).message : decryptText(*key, input, false, false).message;
     QVERIFY(message.contains(QString::number(multiple)));
+}
+
+// A ciphertext decrypted under another key or chaining setting gives values that are no characters: the
+// result is kept, with a notice. Digits are never text, so they come without one.
+void TestTextJob::invalidTextNoticed_data()
+{
+    QTest::addColumn<unsigned>("keySeed");
+    QTest::addColumn<bool>("chaining");
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<bool>("noticed");
+    QTest::newRow("same key, same chaining") << 11u << true << false << false;
+    QTest::newRow("another key") << 12u << true << false << true;
+    QTest::newRow("chaining off for a chained ciphertext") << 11u << false << false << true;
+    QTest::newRow("another key, digits asked for") << 12u << true << true << false;
+}
+
+void TestTextJob::invalidTextNoticed()
+{
+    QFETCH(unsigned, keySeed);
+    QFETCH(bool, chaining);
+    QFETCH(bool, binary);
+    QFETCH(bool, noticed);
+    const BlockBits vector{};
+    const QString source = QStringLiteral("Текст на несколько блоков, чтобы ключ был виден.");
+    const EncryptedText encrypted =
+        encryptText(*testkeys::generatedKey(2, 11), source, false, &vector, testing::seeded(3));
+    const DecryptedText decrypted =
+        decryptText(*testkeys::generatedKey(2, keySeed), encrypted.ciphertext, binary, chaining);
+    QCOMPARE(decrypted.status, TextStatus::Done);
+    QVERIFY(decrypted.message.isEmpty());
+    QCOMPARE(!decrypted.notice.isEmpty(), noticed);
+    QVERIFY(!decrypted.text.isEmpty()); // the result is given all the same
+    if (noticed)
+        QVERIFY(decrypted.notice.contains(QStringLiteral("сцепки")));
+    else if (!binary)
+        QCOMPARE(decrypted.text, source);
+}
+
+// A payload that does not end on a whole character is no encrypted text, even when every character is one.
+void TestTextJob::leftoverBitsNoticed()
+{
+    const auto key = testkeys::generatedKey(1, 4);
+    // Count byte 0: no filler, 232 payload bits, seven characters "a" and eight bits over.
+    const QString payload = QStringLiteral("00000000000000000000000001100001").repeated(7) + QStringLiteral("00000000");
+    const QString digits = QStringLiteral("00000000") + payload;
+    std::array<bool, kBlockBits> bits{};
+    for (int i = 0; i < kBlockBits; ++i)
+        bits[static_cast<std::size_t>(i)] = digits[i] == QLatin1Char('1');
+    key->encryptBits(bits.data(), kBlockBits, nullptr);
+    QString ciphertext;
+    for (bool bit : bits)
+        ciphertext += bit ? QLatin1Char('1') : QLatin1Char('0');
+    const DecryptedText decrypted = decryptText(*key, ciphertext, false, false);
+    QCOMPARE(decrypted.text, QStringLiteral("aaaaaaa"));
+    QVERIFY(!decrypted.notice.isEmpty());
 }
 
 void TestTextJob::digitViews()

@@ -1,6 +1,7 @@
 // The text workbench driven through its widgets: live encryption and
 // decryption, the binary view, the chaining vector, the messages and the
 // enabled states they leave.
+#include "app/elidedtext.h"
 #include "app/mainwindow.h"
 #include "config/segmentwidgets.h"
 #include "ui_mainwindow.h"
@@ -90,6 +91,7 @@ private slots:
     void keyChangesRerun_data();
     void keyChangesRerun();
     void keyChangesRedoDecryption();
+    void invalidTextNoticedBelow();
     void messagesWrapBetweenWords();
     void longFileMessageShownWhole();
     void busyGuardSkipsRun();
@@ -516,6 +518,37 @@ void TestWorkbench::keyChangesRedoDecryption()
     QCOMPARE(ui().plainTextEdit->toPlainText(), QStringLiteral("Ёжик"));
     QCOMPARE(ui().plainTextEdit_6->toPlainText(), ciphertext);
     QVERIFY(ui().radioButton_2->isChecked());
+}
+
+// A ciphertext that decrypts to no text under the key on screen: the result is shown, and the message line
+// says what it most likely means; the typed ciphertext stays as it was typed. The right key clears it.
+void TestWorkbench::invalidTextNoticedBelow()
+{
+    auto *line = window->findChild<QLabel *>(QStringLiteral("windowMessageLabel"));
+    QVERIFY(line);
+    const QString notice = QStringLiteral("Результат не является допустимым текстом (неверный ключ или настройка "
+                                          "сцепки?)");
+    ui().plainTextEdit->setPlainText(QStringLiteral("Текст для проверки ключа"));
+    tenSegmentsOf24();
+    const QString ciphertext = ui().plainTextEdit_6->toPlainText();
+    decrypt(ciphertext);
+    QCOMPARE(ui().plainTextEdit->toPlainText(), QStringLiteral("Текст для проверки ключа"));
+    QCOMPARE(tireon::wholeText(line), QString());
+
+    MainWindowProbe::page(*window, 0).segments[4].edit->setText(kIrreducible24b);
+    QVERIFY(ui().plainTextEdit->toPlainText().contains(QChar(QChar::ReplacementCharacter)));
+    QCOMPARE(tireon::wholeText(line), notice);
+    QCOMPARE(ui().plainTextEdit_6->toPlainText(), ciphertext);
+
+    MainWindowProbe::page(*window, 0).segments[4].edit->setText(kIrreducible24a);
+    QCOMPARE(ui().plainTextEdit->toPlainText(), QStringLiteral("Текст для проверки ключа"));
+    QCOMPARE(tireon::wholeText(line), QString());
+
+    // Another message on the line is not the decryption's to clear.
+    MainWindowProbe::page(*window, 0).segments[4].edit->setText(kIrreducible24b);
+    tireon::showElided(line, QStringLiteral("Ключ загружен"));
+    encrypt();
+    QCOMPARE(tireon::wholeText(line), QStringLiteral("Ключ загружен"));
 }
 
 // The lines a plain text editor shows for its first paragraph.
