@@ -15,15 +15,18 @@ set -euo pipefail
 mode=$1 cli=$2 template=$3 version=${4:-} date=${5:-} lang=${6:-en}
 
 # The headings of the help in that language: Qt's own ("Usage:", "Options:", "Arguments:") and the
-# overview's.
+# overview's. A section heading is a line of words, in Latin or Cyrillic letters, that starts with a capital
+# and ends in a colon ("Options:", "Data sets:", "Параметры:"); awk reads bytes, so a Cyrillic letter is
+# its two bytes of UTF-8 (the capitals А to Я and Ё start with \320).
+sections='^([A-Z]|\320[\201\220-\257])([A-Za-z ]|\320.|\321.)*:$'
 if [ "$lang" = ru ]; then
-  commands_head='Команды:' usage_head='Использование: ' sections='^(Параметры|Аргументы):$'
+  commands_head='Команды:' usage_head='Использование: '
   synopsis='\\fIКОМАНДА\\fR [\\fIПАРАМЕТРЫ\\fR] ...'
 else
-  commands_head='Commands:' usage_head='Usage: ' sections='^[A-Z][A-Za-z ]*:$'
+  commands_head='Commands:' usage_head='Usage: '
   synopsis='\\fICOMMAND\\fR [\\fIOPTIONS\\fR] ...'
 fi
-[ "$mode" = completion ] && lang=en commands_head='Commands:' usage_head='Usage: ' sections='^[A-Z][A-Za-z ]*:$'
+[ "$mode" = completion ] && lang=en commands_head='Commands:' usage_head='Usage: '
 help() { "$cli" --lang "$lang" "$@"; }
 
 overview=$(help --help)
@@ -42,9 +45,10 @@ stream() {
 
 # Shared by both outputs: splits the help into entries. An entry line is indented by two spaces and holds a
 # term, two or more spaces and its text; a line indented further continues the text of the entry above.
+# Other lines are plain text; `para` says whether the line before was plain text of the same paragraph.
 read -r -d '' parse <<'AWK' || true
 function flush() { if (term != "") entry(section, term, text); term = ""; text = "" }
-/^@command / { flush(); command = $2; section = "usage"; next }
+/^@command / { flush(); command = $2; section = "usage"; para = 0; next }
 command == "" && $0 == commands_head { section = "commands"; next }
 command == "" && section == "commands" && /^  [a-z]/ {
     line = $0; sub(/^  /, "", line); name = line; sub(/ .*/, "", name)
@@ -55,11 +59,11 @@ command == "" && section == "notes" { notes = notes $0 "\n"; next }
 command == "" { next }
 section == "usage" && index($0, usage_head) == 1 {
     section = "description"; usage(command, substr($0, length(usage_head) + 1)); next }
-$0 ~ sections { flush(); section = $0; sub(/:$/, "", section); next }
-/^$/ { flush(); next }
+$0 ~ sections { flush(); section = $0; sub(/:$/, "", section); para = 0; next }
+/^$/ { flush(); para = 0; next }
 /^  [^ ]/ && match($0, /[^ ]  +[^ ]/) {
     found = substr($0, 3, RSTART - 2); rest = substr($0, RSTART + RLENGTH - 1)
-    flush(); term = found; text = rest; next }
+    flush(); term = found; text = rest; para = 0; next }
 /^   +[^ ]/ && term != "" { line = $0; sub(/^ +/, "", line); text = text " " line; next }
 { flush(); plain(section, $0) }
 AWK
@@ -82,7 +86,8 @@ function fmt(s,    out, word, n, i, parts, lead, inner) {
             if (match(word, /^-[-a-zA-Z]+/))
                 out = out lead "\\fB" esc(substr(word, 1, RLENGTH)) "\\fR" esc(substr(word, RLENGTH + 1))
             else out = out lead esc(word)
-        } else if (match(word, /<?[A-Z][A-Z]*>?/) && substr(word, RSTART) !~ /^<?[A-Z]+>?[a-z]/) {
+        } else if (match(word, /<?([A-Z]|\320[\201\220-\257])([A-Z_]|\320[\201\220-\257])*>?/) &&
+                   substr(word, RSTART + RLENGTH) !~ /^([a-z]|\320[\260-\277]|\321[\200-\217\221])/) {
             inner = substr(word, RSTART, RLENGTH); gsub(/[<>]/, "", inner)
             out = out esc(substr(word, 1, RSTART - 1)) "\\fI" inner "\\fR" esc(substr(word, RSTART + RLENGTH))
         } else out = out esc(word)
@@ -91,13 +96,17 @@ function fmt(s,    out, word, n, i, parts, lead, inner) {
     return out
 }
 function emit(s) { if (s != ".PP" || page[lines] != ".PP") page[++lines] = s }
+# Entries under a heading of their own; those of the description follow its text without one.
 function entry(section, term, text) {
-    if (section != last[command]) { emit(".PP"); emit(guard(esc(section)) ":"); last[command] = section }
+    if (section != last[command]) {
+        emit(".PP"); if (section != "description") emit(guard(esc(section)) ":"); last[command] = section
+    }
     emit(".TP"); emit(guard(fmt(term))); emit(guard(esc(text)))
 }
+# Plain text: a new paragraph only where the help starts one, never inside a sentence.
 function plain(section, s) {
-    if (section == "description") { emit(guard(esc(s))); return }
-    emit(".PP"); emit(guard(esc(s)))
+    if (!para) emit(".PP")
+    emit(guard(esc(s))); para = 1
 }
 function usage(command, line) {
     sub(/^tireon-cli [^ ]+ ?/, "", line)

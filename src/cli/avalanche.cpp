@@ -120,16 +120,16 @@ int avalancheAnalysis(const QStringList &arguments)
     const QCommandLineOption blocks(QStringLiteral("blocks"),
                                     Cli::tr("The samples from FILE, one line of 240 digits 0 or 1 each (- "
                                             "for standard input); every other character is skipped."),
-                                    QStringLiteral("FILE"));
+                                    Cli::tr("FILE"));
     const QCommandLineOption seed(QStringLiteral("seed"),
                                   Cli::tr("Draw the samples reproducibly from seed S instead of the "
                                           "system's secure generator."),
                                   QStringLiteral("S"));
     const QCommandLineOption jsonOption(QStringLiteral("json"), Cli::tr("Print the figures as JSON."));
     const QCommandLineOption png(QStringLiteral("png"), Cli::tr("Draw the avalanche matrix into FILE."),
-                                 QStringLiteral("FILE"));
+                                 Cli::tr("FILE"));
     const QCommandLineOption roundsPng(QStringLiteral("rounds-png"), Cli::tr("Draw the rounds curve into FILE."),
-                                       QStringLiteral("FILE"));
+                                       Cli::tr("FILE"));
     parser.addOptions({keyOption(), samples, keySamples, blocks, seed, jsonOption, png, roundsPng, forceOption()});
     if (const int status = command.parse(arguments); status >= 0)
         return status;

@@ -93,6 +93,12 @@ QString openFailure(const QFile &file)
     return file.errorString();
 }
 
+QString unreadableFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString() : openFailure(file);
+}
+
 bool stderrIsTerminal()
 {
     return isatty(STDERR_FILENO) == 1;
@@ -158,7 +164,7 @@ int Command::usageError(const QString &message)
 QCommandLineOption keyOption()
 {
     return QCommandLineOption({QStringLiteral("k"), QStringLiteral("key")}, Cli::tr("The key file."),
-                              QStringLiteral("KEYFILE"));
+                              Cli::tr("KEYFILE"));
 }
 QCommandLineOption chainOption()
 {

@@ -50,6 +50,9 @@ bool stdoutIsTerminal();
 // The text of an errno value in the run's language, and why `file` could not be opened.
 QString systemError(int code);
 QString openFailure(const QFile &file);
+// Why the file `path` cannot be opened for reading, in those words; empty when it opens. A missing input
+// and a missing key file are reported alike: "PATH: no such file or directory".
+QString unreadableFile(const QString &path);
 
 // Standard input as bytes, and as UTF-8 text that keeps a leading U+FEFF.
 QByteArray readStandardInput();

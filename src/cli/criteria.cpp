@@ -84,11 +84,10 @@ int criteria(const QStringList &arguments)
     const QCommandLineOption bits(QStringLiteral("bits"),
                                   Cli::tr("INPUT is digit text: 0 and 1 are bits, every other character "
                                           "is skipped (as for avalanche --blocks and nist --bits)."));
-    const QCommandLineOption png(QStringLiteral("png"), Cli::tr("Write the scatter picture to FILE."),
-                                 QStringLiteral("FILE"));
+    const QCommandLineOption png(QStringLiteral("png"), Cli::tr("Write the scatter picture to FILE."), Cli::tr("FILE"));
     const QCommandLineOption jsonOption(QStringLiteral("json"), Cli::tr("Print the figures as JSON."));
     parser.addOptions({bits, png, jsonOption, forceOption()});
-    parser.addPositionalArgument(QStringLiteral("INPUT"), Cli::tr("The file, - for standard input."));
+    parser.addPositionalArgument(Cli::tr("INPUT"), Cli::tr("The file, - for standard input."));
     if (const int status = command.parse(arguments); status >= 0)
         return status;
     const QStringList positional = parser.positionalArguments();
@@ -138,7 +137,10 @@ int criteria(const QStringList &arguments)
         if (options.percentChanged)
             QTextStream(stderr) << "\r\x1b[K";
         if (verdict.status != StreamStatus::Completed) {
-            complain(path + QStringLiteral(": ") + streamStatusText(verdict.status));
+            const QString reason = path == QLatin1String("-") || verdict.status != StreamStatus::ReadError
+                                       ? QString()
+                                       : unreadableFile(path);
+            complain(path + QStringLiteral(": ") + (reason.isEmpty() ? streamStatusText(verdict.status) : reason));
             return Failure;
         }
     }

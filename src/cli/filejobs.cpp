@@ -165,6 +165,12 @@ bool reportResult(FileRun &run, const QString &path, const JobResult &result)
         complain(name + QStringLiteral(": ") + outputRefusal(result.status, result.outputPath));
         return false;
     default:
+        if (const QString reason =
+                isStandardInput(path) || result.status != JobStatus::ReadError ? QString() : unreadableFile(path);
+            !reason.isEmpty()) {
+            complain(name + QStringLiteral(": ") + reason);
+            return false;
+        }
         complain(name + QStringLiteral(": ") + jobMessage(result.status, run.direction, result.outputPath));
         return false;
     }
@@ -196,15 +202,15 @@ int fileJob(const QStringList &arguments, Direction direction)
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     Cli::tr("Output of a single FILE, - for standard output (not a "
                                             "terminal unless -f)."),
-                                    QStringLiteral("OUT"));
+                                    Cli::tr("OUT"));
     parser.addOptions({keyOption(), chainOption(), noChainOption(), output, forceOption(), quietOption()});
-    parser.addPositionalArgument(QStringLiteral("FILE"), Cli::tr("Files to work on, - for standard input."),
-                                 QStringLiteral("FILE..."));
+    parser.addPositionalArgument(Cli::tr("FILE"), Cli::tr("Files to work on, - for standard input."),
+                                 Cli::tr("FILE..."));
     if (const int status = command.parse(arguments); status >= 0)
         return status;
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
-        return command.usageError(Cli::tr("no FILE given"));
+        return command.usageError(Cli::tr("a FILE is needed"));
     if (parser.isSet(output) && files.size() != 1)
         return command.usageError(Cli::tr("-o takes a single FILE"));
     if (files.contains(QStringLiteral("-")) && !parser.isSet(output))

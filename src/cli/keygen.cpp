@@ -9,14 +9,16 @@ namespace tireon::cli {
 int keygen(const QStringList &arguments)
 {
     Command command(QStringLiteral("keygen"),
-                    Cli::tr("Writes a whole new key (configuration key, temporary key, chaining on)."));
+                    Cli::tr("Writes a whole new key (configuration key, temporary key, chaining on unless "
+                            "--no-chain)."));
     QCommandLineParser &parser = command.parser();
     const QCommandLineOption rounds(QStringLiteral("rounds"), Cli::tr("Rounds, 1 to 21 (default 1)."),
                                     QStringLiteral("R"), QStringLiteral("1"));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    Cli::tr("The key file to write, - for standard output (default)."),
-                                    QStringLiteral("FILE"), QStringLiteral("-"));
-    parser.addOptions({rounds, output, forceOption()});
+                                    Cli::tr("The key file to write, - for standard output (default)."), Cli::tr("FILE"),
+                                    QStringLiteral("-"));
+    const QCommandLineOption noChain(QStringLiteral("no-chain"), Cli::tr("Chaining off in the key written."));
+    parser.addOptions({rounds, noChain, output, forceOption()});
     if (const int status = command.parse(arguments); status >= 0)
         return status;
     if (!parser.positionalArguments().isEmpty())
@@ -33,7 +35,8 @@ int keygen(const QStringList &arguments)
     keyfile::WriteResult written;
     QString refusal;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const keyfile::KeyFile key = config::generateWholeKey(count, config::WholeKeyGeneration{}, systemRandom());
+        keyfile::KeyFile key = config::generateWholeKey(count, config::WholeKeyGeneration{}, systemRandom());
+        key.chaining = !parser.isSet(noChain);
         const CompileResult compiled = CompiledKey::compile(config::snapshotOf(key));
         if (!compiled.key) {
             refusal = compiled.error;

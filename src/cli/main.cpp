@@ -48,7 +48,7 @@ QString overview()
 {
     return Cli::tr("Usage: tireon-cli [--lang ru|en] COMMAND [OPTIONS] ...\n\n"
                    "Commands:\n"
-                   "  keygen [--rounds R] [-o FILE] [-f]\n"
+                   "  keygen [--rounds R] [--no-chain] [-o FILE] [-f]\n"
                    "  encrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...\n"
                    "  decrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...\n"
                    "  text-encrypt -k KEY [--binary] [TEXT | -]\n"
@@ -76,7 +76,7 @@ int run(const QStringList &arguments)
         return Exit::Success;
     }
     if (name == QLatin1String("--version")) {
-        tireon::cli::printOut(QStringLiteral(TIREON_VERSION "\n"));
+        tireon::cli::printOut(QStringLiteral("tireon-cli " TIREON_VERSION "\n"));
         return Exit::Success;
     }
     for (const auto &[command, function] : kCommands)

@@ -35,8 +35,9 @@ const char *const kDescription = QT_TRANSLATE_NOOP(
     "NAME made with the key's block transform (-k KEYFILE --dataset NAME). Per test and sub-test it prints how\n"
     "the streams' P-values fall into ten bins, the uniformity P-value of those bins, the share of streams with\n"
     "P >= A against its acceptable range, and a verdict (* marks a failure). --dataset all prints one table:\n"
-    "per data set and test the share of streams passing, averaged over the sub-tests of a test with several, *\n"
-    "where more than one sub-test in twenty failed (any, for a test with fewer).\n"
+    "per data set and test the per cent of streams passing, averaged over the sub-tests of a test with several,\n"
+    "* where more than one sub-test in twenty failed (any, for a test with fewer), and a legend of the tests'\n"
+    "short names. The plain report ends with the tests passed of those that applied.\n"
     "\n"
     "Data sets:\n"
     "  key-avalanche  Plaintext zero; per random temporary key K of 240 bits a round, for each key bit i\n"
@@ -183,7 +184,7 @@ std::unique_ptr<QFile> openInput(const QString &path)
     auto file = std::make_unique<QFile>(path);
     const bool standardInput = path == QLatin1String("-");
     if (standardInput ? !file->open(stdin, QIODevice::ReadOnly) : !file->open(QIODevice::ReadOnly)) {
-        complain(path + QStringLiteral(": ") + file->errorString());
+        complain(path + QStringLiteral(": ") + (standardInput ? file->errorString() : openFailure(*file)));
         return nullptr;
     }
     if (!file->isSequential())
@@ -256,6 +257,34 @@ QString jsonHead(const nist::BatteryResult &result, double alpha)
         .arg(number(alpha));
 }
 
+// A test's cell in the data-set table: the share of streams passing, averaged over its sub-tests, and
+// failed when more than one sub-test in twenty failed its range or its uniformity (any, for a test with
+// fewer than twenty). With 100 streams a sub-test of a good generator misses its range about once in fifty
+// (96 of 100 passing already lies below it), so among the 148 templates two or three failures are usual.
+struct TableCell
+{
+    std::optional<double> proportion;
+    bool failed = false;
+};
+
+TableCell cellOf(const nist::TestResult &test)
+{
+    TableCell cell;
+    double sum = 0;
+    std::size_t counted = 0, failures = 0;
+    for (std::size_t i = 0; i < test.proportions.size(); ++i) {
+        if (!test.proportions[i])
+            continue;
+        sum += *test.proportions[i];
+        ++counted;
+        failures += i < test.passed.size() && !test.passed[i];
+    }
+    if (counted > 0)
+        cell.proportion = sum / static_cast<double>(counted);
+    cell.failed = failures * 20 > counted;
+    return cell;
+}
+
 // One line per test and sub-test: the P-values in ten bins, the uniformity P-value, passing/applicable
 // streams, and * where the sub-test failed.
 QString report(const nist::BatteryResult &result, double alpha)
@@ -294,66 +323,84 @@ QString report(const nist::BatteryResult &result, double alpha)
             out << '\n';
         }
     }
+    // A test passes as in the data-set table; it applies when a sub-test applies to some stream.
+    int passedTests = 0, applicableTests = 0;
+    std::size_t passedSubTests = 0, applicableSubTests = 0;
+    for (const nist::TestResult &test : result.tests) {
+        const TableCell cell = cellOf(test);
+        applicableTests += cell.proportion.has_value();
+        passedTests += cell.proportion && !cell.failed;
+        for (std::size_t i = 0; i < test.proportions.size(); ++i) {
+            applicableSubTests += test.proportions[i].has_value();
+            passedSubTests += test.proportions[i] && i < test.passed.size() && test.passed[i];
+        }
+    }
+    out << '\n'
+        << Cli::tr("Passed: %1 of %2 applicable tests (%3 of %4 sub-tests)")
+               .arg(passedTests)
+               .arg(applicableTests)
+               .arg(passedSubTests)
+               .arg(applicableSubTests)
+        << '\n';
     out.flush();
     return text;
 }
 
-// A test's cell in the data-set table: the share of streams passing, averaged over its sub-tests, and
-// failed when more than one sub-test in twenty failed its range or its uniformity (any, for a test with
-// fewer than twenty). With 100 streams a sub-test of a good generator misses its range about once in fifty
-// (96 of 100 passing already lies below it), so among the 148 templates two or three failures are usual.
-struct TableCell
-{
-    std::optional<double> proportion;
-    bool failed = false;
-};
+// The tests' short names in the data-set table, in the battery's order, and its widths: a data set's name
+// (the longest has 22 letters), then per test a space and four places, so that a row takes 97 columns.
+const char *const kTestAbbreviations[nist::kTestCount] = {"Freq", "BlkF", "CuSm", "Runs", "LRun", "Rank", "FFT", "NOTm",
+                                                          "OTm",  "Univ", "ApEn", "RExc", "RExV", "Ser",  "LinC"};
+constexpr int kDataSetWidth = 22;
+constexpr int kCellWidth = 4;
+constexpr int kTableWidth = 100;
 
-TableCell cellOf(const nist::TestResult &test)
-{
-    TableCell cell;
-    double sum = 0;
-    std::size_t counted = 0, failures = 0;
-    for (std::size_t i = 0; i < test.proportions.size(); ++i) {
-        if (!test.proportions[i])
-            continue;
-        sum += *test.proportions[i];
-        ++counted;
-        failures += i < test.passed.size() && !test.passed[i];
-    }
-    if (counted > 0)
-        cell.proportion = sum / static_cast<double>(counted);
-    cell.failed = failures * 20 > counted;
-    return cell;
-}
-
+// Per data set a row, per test the per cent of streams passing (averaged over its sub-tests) and * for a
+// failed test, then the legend of the short names.
 QString table(const std::vector<std::pair<nist::DataSet, nist::BatteryResult>> &results, double alpha)
 {
     QString text;
     QTextStream out(&text);
     const nist::BatteryResult &first = results.front().second;
     const auto range = nist::BatteryResult::proportionRange(alpha, first.streams);
-    out << Cli::tr("Streams: %1 of %2 bits per data set, alpha %3; proportion passing must lie in %4 .. %5")
-               .arg(first.streams)
-               .arg(first.length)
-               .arg(alpha)
+    out << Cli::tr("Streams: %1 of %2 bits per data set, alpha %3").arg(first.streams).arg(first.length).arg(alpha)
+        << '\n'
+        << Cli::tr("Per cent of streams passing; a sub-test fails outside %1 .. %2; * marks a failed test")
                .arg(QString::number(range.first, 'f', 4), QString::number(range.second, 'f', 4))
         << "\n\n";
-    out << qSetFieldWidth(24) << Qt::left << Cli::tr("TEST") << qSetFieldWidth(0);
-    for (const auto &[set, result] : results)
-        out << ' ' << nist::dataSetName(set);
+    out << Cli::tr("DATA SET").leftJustified(kDataSetWidth);
+    for (const char *abbreviation : kTestAbbreviations)
+        out << ' ' << QString::fromLatin1(abbreviation).rightJustified(kCellWidth);
     out << '\n';
-    for (int t = 0; t < nist::kTestCount; ++t) {
-        out << qSetFieldWidth(24) << Qt::left << nist::testName(static_cast<nist::Test>(t)) << qSetFieldWidth(0);
-        for (const auto &[set, result] : results) {
-            const int width = static_cast<int>(std::strlen(nist::dataSetName(set)));
+    for (const auto &[set, result] : results) {
+        QString row = QString::fromLatin1(nist::dataSetName(set)).leftJustified(kDataSetWidth);
+        for (int t = 0; t < nist::kTestCount; ++t) {
             const TableCell cell = cellOf(result.tests[static_cast<std::size_t>(t)]);
             const QString value =
-                (cell.proportion ? QString::number(*cell.proportion, 'f', 4) : QStringLiteral("----")) +
-                (cell.failed ? QStringLiteral("*") : QString());
-            out << ' ' << qSetFieldWidth(width) << Qt::right << value << qSetFieldWidth(0);
+                cell.proportion ? QString::number(std::lround(*cell.proportion * 100)) : QStringLiteral("--");
+            row += QLatin1Char(' ') + value.rightJustified(kCellWidth - 1) +
+                   (cell.failed ? QLatin1Char('*') : QLatin1Char(' '));
         }
-        out << '\n';
+        out << row.trimmed() << '\n';
     }
+    // The legend of the names shortened: "Freq = Frequency", ... in lines of at most kTableWidth columns.
+    QStringList entries;
+    for (int t = 0; t < nist::kTestCount; ++t)
+        if (const QLatin1String name(nist::testName(static_cast<nist::Test>(t)));
+            name != QLatin1String(kTestAbbreviations[t]))
+            entries << QStringLiteral("%1 = %2").arg(QLatin1String(kTestAbbreviations[t]), name);
+    out << '\n';
+    QString line = Cli::tr("Tests:");
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString entry = entries[i] + (i + 1 < entries.size() ? QStringLiteral(",") : QString());
+        if (line.size() + 1 + entry.size() > kTableWidth) {
+            out << line << '\n';
+            line = QStringLiteral("  ");
+        } else {
+            line += QLatin1Char(' ');
+        }
+        line += entry;
+    }
+    out << line << '\n';
     out.flush();
     return text;
 }
@@ -404,15 +451,14 @@ int nistBattery(const QStringList &arguments)
     const QCommandLineOption alpha(QStringLiteral("alpha"),
                                    Cli::tr("Significance level, above 0 and below 1 (default 0.01)."),
                                    QStringLiteral("A"));
-    const QCommandLineOption dataset(QStringLiteral("dataset"),
-                                     Cli::tr("Test the data set NAME made with the key, or all nine."),
-                                     QStringLiteral("NAME"));
+    const QCommandLineOption dataset(
+        QStringLiteral("dataset"), Cli::tr("Test the data set NAME made with the key, or all nine."), Cli::tr("NAME"));
     const QCommandLineOption seed(QStringLiteral("seed"),
                                   Cli::tr("Draw the data set reproducibly from seed S instead of the "
                                           "system's secure generator."),
                                   QStringLiteral("S"));
     parser.addOptions({bits, length, streams, jsonOption, alpha, keyOption(), dataset, seed});
-    parser.addPositionalArgument(QStringLiteral("INPUT"), Cli::tr("The file, - for standard input."));
+    parser.addPositionalArgument(Cli::tr("INPUT"), Cli::tr("The file, - for standard input."));
     if (const int status = command.parse(arguments); status >= 0)
         return status;
 

@@ -44,14 +44,14 @@ int poly(const QStringList &arguments)
     namespace calc = tireon::calculator;
     Command command(QStringLiteral("poly"),
                     Cli::tr("The polynomial calculator:\n"
-                            "  inverse MODULUS SOURCE         inverse of SOURCE modulo MODULUS\n"
-                            "  test POLY                      irreducibility test with its matrix\n"
+                            "  inverse MODULUS SOURCE            inverse of SOURCE modulo MODULUS\n"
+                            "  test POLY                         irreducibility test with its matrix\n"
                             "  search DEGREE [ATTEMPTS] [COUNT]  COUNT irreducible polynomials of DEGREE\n"
-                            "                                 digits each (degree DEGREE - 1), with the\n"
-                            "                                 matrix of the last; DEGREE counts digits as\n"
-                            "                                 the calculator's degree box does\n"
+                            "                                    digits each (degree DEGREE - 1), with the\n"
+                            "                                    matrix of the last; DEGREE counts digits as\n"
+                            "                                    the calculator's degree box does\n"
                             "Polynomials are written with the digits 0 and 1 only, highest power first."));
-    command.parser().addPositionalArgument(QStringLiteral("OPERATION"), Cli::tr("inverse, test or search."));
+    command.parser().addPositionalArgument(Cli::tr("OPERATION"), Cli::tr("inverse, test or search."));
     if (const int status = command.parse(arguments); status >= 0)
         return status;
     const QStringList args = command.parser().positionalArguments();
@@ -59,8 +59,7 @@ int poly(const QStringList &arguments)
     if (operation == QLatin1String("inverse")) {
         if (args.size() != 3)
             return command.usageError(Cli::tr("inverse takes MODULUS SOURCE"));
-        if (const QString refusal =
-                polynomialRefusal({QStringLiteral("MODULUS"), QStringLiteral("SOURCE")}, args.mid(1));
+        if (const QString refusal = polynomialRefusal({Cli::tr("MODULUS"), Cli::tr("SOURCE")}, args.mid(1));
             !refusal.isEmpty())
             return command.usageError(refusal);
         const calc::Inverse inverse = calc::inverse(args[1], args[2]);
@@ -74,7 +73,7 @@ int poly(const QStringList &arguments)
     if (operation == QLatin1String("test")) {
         if (args.size() != 2)
             return command.usageError(Cli::tr("test takes POLY"));
-        if (const QString refusal = polynomialRefusal({QStringLiteral("POLY")}, args.mid(1)); !refusal.isEmpty())
+        if (const QString refusal = polynomialRefusal({Cli::tr("POLY")}, args.mid(1)); !refusal.isEmpty())
             return command.usageError(refusal);
         const calc::Verdict verdict = calc::testText(args[1]);
         printOut(calc::verdictText(verdict.reducible) + QLatin1Char('\n') + verdict.matrixText);

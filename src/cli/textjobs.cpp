@@ -47,7 +47,7 @@ int textJob(const QStringList &arguments, bool encrypt)
                                     encrypt ? Cli::tr("TEXT is digit text, 32 digits per character.")
                                             : Cli::tr("Print the plaintext as digits."));
     parser.addOptions({keyOption(), chainOption(), noChainOption(), binary});
-    parser.addPositionalArgument(encrypt ? QStringLiteral("TEXT") : QStringLiteral("DIGITS"),
+    parser.addPositionalArgument(encrypt ? Cli::tr("TEXT") : Cli::tr("DIGITS"),
                                  Cli::tr("The input, - or nothing for standard input."));
     if (const int status = command.parse(arguments); status >= 0)
         return status;

@@ -27,11 +27,11 @@ A picture written to standard output replaces the report there.</source>
     </message>
     <message>
         <source>Draw the avalanche matrix into FILE.</source>
-        <translation>Нарисовать лавинную матрицу в FILE.</translation>
+        <translation>Нарисовать лавинную матрицу в ФАЙЛ.</translation>
     </message>
     <message>
         <source>Draw the rounds curve into FILE.</source>
-        <translation>Нарисовать кривую по раундам в FILE.</translation>
+        <translation>Нарисовать кривую по раундам в ФАЙЛ.</translation>
     </message>
     <message>
         <source>unexpected argument %1</source>
@@ -145,7 +145,7 @@ that flip bit j</source>
     </message>
     <message>
         <source>a key file is needed (-k KEYFILE)</source>
-        <translation>нужен файл ключа (-k KEYFILE)</translation>
+        <translation>нужен файл ключа (-k ФАЙЛ_КЛЮЧА)</translation>
     </message>
     <message>
         <source>--chain and --no-chain exclude each other</source>
@@ -187,7 +187,7 @@ that flip bit j</source>
     </message>
     <message>
         <source>Write the scatter picture to FILE.</source>
-        <translation>Записать картинку рассеяния в FILE.</translation>
+        <translation>Записать картинку рассеяния в ФАЙЛ.</translation>
     </message>
     <message>
         <source>The file, - for standard input.</source>
@@ -195,23 +195,15 @@ that flip bit j</source>
     </message>
     <message>
         <source>one INPUT is needed</source>
-        <translation>нужен один INPUT</translation>
+        <translation>нужен один ВХОД</translation>
     </message>
     <message>
         <source>Collecting data... </source>
         <translation>Сбор данных... </translation>
     </message>
     <message>
-        <source>no FILE given</source>
-        <translation>не указан FILE</translation>
-    </message>
-    <message>
         <source>-o takes a single FILE</source>
-        <translation>-o допускает только один FILE</translation>
-    </message>
-    <message>
-        <source>Writes a whole new key (configuration key, temporary key, chaining on).</source>
-        <translation>Записывает новый общий ключ (конфигурационный ключ, временный ключ, сцепка включена).</translation>
+        <translation>-o допускает только один ФАЙЛ</translation>
     </message>
     <message>
         <source>Rounds, 1 to 21 (default 1).</source>
@@ -239,19 +231,19 @@ that flip bit j</source>
     </message>
     <message>
         <source>inverse takes MODULUS SOURCE</source>
-        <translation>inverse принимает MODULUS SOURCE</translation>
+        <translation>inverse принимает МОДУЛЬ МНОГОЧЛЕН</translation>
     </message>
     <message>
         <source>test takes POLY</source>
-        <translation>test принимает POLY</translation>
+        <translation>test принимает МНОГОЧЛЕН</translation>
     </message>
     <message>
         <source>search takes DEGREE [ATTEMPTS] [COUNT]</source>
-        <translation>search принимает DEGREE [ATTEMPTS] [COUNT]</translation>
+        <translation>search принимает СТЕПЕНЬ [ПОПЫТКИ] [ЧИСЛО]</translation>
     </message>
     <message>
         <source>DEGREE from 3, ATTEMPTS and COUNT from 1</source>
-        <translation>DEGREE от 3, ATTEMPTS и COUNT от 1</translation>
+        <translation>СТЕПЕНЬ от 3, ПОПЫТКИ и ЧИСЛО от 1</translation>
     </message>
     <message>
         <source>no operation given</source>
@@ -267,15 +259,15 @@ that flip bit j</source>
     </message>
     <message>
         <source>Prints the ciphertext digits of TEXT (chaining vector first when chaining is on).</source>
-        <translation>Выводит цифры шифртекста TEXT (при включённой сцепке сначала вектор сцепки).</translation>
+        <translation>Выводит цифры шифртекста ТЕКСТ (при включённой сцепке сначала вектор сцепки).</translation>
     </message>
     <message>
         <source>Prints the text of ciphertext DIGITS.</source>
-        <translation>Выводит текст шифртекста DIGITS.</translation>
+        <translation>Выводит текст шифртекста ЦИФРЫ.</translation>
     </message>
     <message>
         <source>TEXT is digit text, 32 digits per character.</source>
-        <translation>TEXT — текст из цифр, 32 цифры на символ.</translation>
+        <translation>ТЕКСТ — текст из цифр, 32 цифры на символ.</translation>
     </message>
     <message>
         <source>Print the plaintext as digits.</source>
@@ -368,7 +360,7 @@ that flip bit j</source>
     <message>
         <source>Judges the bits of INPUT with both criteria (balance and scatter).
 A picture written to standard output replaces the report there.</source>
-        <translation>Оценивает биты INPUT обоими критериями (баланс и рассеяние).
+        <translation>Оценивает биты ВХОД обоими критериями (баланс и рассеяние).
 Картинка, записанная в стандартный вывод, заменяет там отчёт.</translation>
     </message>
     <message>
@@ -385,10 +377,10 @@ With - as FILE it reads standard input, and -o is needed. The length has to be k
 first block, so standard input is first copied to a private temporary file (mode 0600, removed
 in every case) beside OUT, or in the temporary folder when OUT is - or a device; the stored
 extension is then empty.</source>
-        <translation>Шифрует каждый FILE в FILE без расширения + &quot;.kerun&quot;.
-С - вместо FILE читает стандартный ввод, и нужен -o. Длина должна быть известна до первого
+        <translation>Шифрует каждый ФАЙЛ в ФАЙЛ без расширения + &quot;.kerun&quot;.
+С - вместо ФАЙЛ читает стандартный ввод, и нужен -o. Длина должна быть известна до первого
 блока, поэтому стандартный ввод сначала копируется в личный временный файл (режим 0600, удаляется
-в любом случае) рядом с OUT или во временной папке, когда OUT — это - или устройство; сохранённое
+в любом случае) рядом с ВЫХОД или во временной папке, когда ВЫХОД — это - или устройство; сохранённое
 расширение тогда пустое.</translation>
     </message>
     <message>
@@ -398,8 +390,8 @@ Refused with exit status 1: a size that is not a multiple of 30 bytes, a file to
 normalization block, and first blocks that do not decrypt to a stored extension (so a wrong key is
 caught in most cases, not in all). The format holds no checksum: damage inside the file, or a file
 cut short by whole blocks, decrypts to different or fewer bytes with exit status 0.</source>
-        <translation>Расшифровывает каждый FILE &quot;kerun&quot; под сохранённым в нём расширением.
-С - вместо FILE читает стандартный ввод по мере поступления, и нужен -o.
+        <translation>Расшифровывает каждый ФАЙЛ &quot;kerun&quot; под сохранённым в нём расширением.
+С - вместо ФАЙЛ читает стандартный ввод по мере поступления, и нужен -o.
 Отклоняются с кодом 1: размер, не кратный 30 байтам, файл, слишком короткий для блока нормировки,
 и первые блоки, которые не расшифровываются в сохранённое расширение (так неверный ключ
 распознаётся в большинстве случаев, но не во всех). Контрольной суммы в формате нет: повреждение
@@ -408,7 +400,7 @@ cut short by whole blocks, decrypts to different or fewer bytes with exit status
     </message>
     <message>
         <source>Output of a single FILE, - for standard output (not a terminal unless -f).</source>
-        <translation>Выход единственного FILE, - для стандартного вывода (не терминала без -f).</translation>
+        <translation>Выход единственного ФАЙЛ, - для стандартного вывода (не терминала без -f).</translation>
     </message>
     <message>
         <source>Files to work on, - for standard input.</source>
@@ -416,104 +408,7 @@ cut short by whole blocks, decrypts to different or fewer bytes with exit status
     </message>
     <message>
         <source>standard input (-) needs -o OUT</source>
-        <translation>для стандартного ввода (-) нужен -o OUT</translation>
-    </message>
-    <message>
-        <source>Usage: tireon-cli [--lang ru|en] COMMAND [OPTIONS] ...
-
-Commands:
-  keygen [--rounds R] [-o FILE] [-f]
-  encrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
-  decrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
-  text-encrypt -k KEY [--binary] [TEXT | -]
-  text-decrypt -k KEY [--binary] [DIGITS | -]
-  criteria [--bits] [--png FILE] [-f] [--json] INPUT
-  poly inverse MODULUS SOURCE | test POLY | search DEGREE [ATTEMPTS] [COUNT]
-  avalanche -k KEY [--samples N] [--key-samples M] [--blocks FILE] [--seed S] [--json] [--png FILE] [--rounds-png FILE] [-f]
-  nist [--bits] [--length N] [--streams K] [--json] [--alpha A] INPUT | -k KEY --dataset NAME|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]
-
-Existing files are never replaced without -f, nor binary output written to a terminal.
-&quot;-&quot; names standard output after -o, and standard input as FILE (with -o), TEXT,
-DIGITS or INPUT.
-tireon-cli COMMAND --help describes each command; tireon-cli --version prints the
-version. --lang chooses the language of messages and reports (by default Russian under
-a Russian locale, English otherwise).
-</source>
-        <translation>Использование: tireon-cli [--lang ru|en] КОМАНДА [ПАРАМЕТРЫ] ...
-
-Команды:
-  keygen [--rounds R] [-o FILE] [-f]
-  encrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
-  decrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
-  text-encrypt -k KEY [--binary] [TEXT | -]
-  text-decrypt -k KEY [--binary] [DIGITS | -]
-  criteria [--bits] [--png FILE] [-f] [--json] INPUT
-  poly inverse MODULUS SOURCE | test POLY | search DEGREE [ATTEMPTS] [COUNT]
-  avalanche -k KEY [--samples N] [--key-samples M] [--blocks FILE] [--seed S] [--json] [--png FILE] [--rounds-png FILE] [-f]
-  nist [--bits] [--length N] [--streams K] [--json] [--alpha A] INPUT | -k KEY --dataset NAME|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]
-
-Существующие файлы без -f не заменяются, а двоичные данные не выводятся на терминал.
-&quot;-&quot; после -o означает стандартный вывод, а вместо FILE (с -o), TEXT, DIGITS или INPUT —
-стандартный ввод.
-tireon-cli КОМАНДА --help описывает каждую команду; tireon-cli --version показывает
-версию. --lang выбирает язык сообщений и отчётов (по умолчанию русский при русской
-локали, иначе английский).
-</translation>
-    </message>
-    <message>
-        <source>Runs the fifteen tests of the statistical battery on streams of N bits: the bits of INPUT, or the data set
-NAME made with the key&apos;s block transform (-k KEYFILE --dataset NAME). Per test and sub-test it prints how
-the streams&apos; P-values fall into ten bins, the uniformity P-value of those bins, the share of streams with
-P &gt;= A against its acceptable range, and a verdict (* marks a failure). --dataset all prints one table:
-per data set and test the share of streams passing, averaged over the sub-tests of a test with several, *
-where more than one sub-test in twenty failed (any, for a test with fewer).
-
-Data sets:
-  key-avalanche  Plaintext zero; per random temporary key K of 240 bits a round, for each key bit i
-     the block E_K(0) xor E_K&apos;(0), K&apos; being K with bit i flipped.
-  plaintext-avalanche  The key file&apos;s own key; per random plaintext P, for each of its 240 bits i the
-     block E(P) xor E(P&apos;), P&apos; being P with bit i flipped.
-  correlation  A random temporary key per stream; per random plaintext P the block P xor E(P).
-  cbc  A random temporary key per stream; the zero plaintext with the cipher&apos;s own chaining
-     (addition modulo 2^240) from a zero register.
-  random  A random temporary key per stream; the encryptions of random plaintexts.
-  low-density-plaintext  A random temporary key per stream; the plaintexts with no, one, two, ...
-     bits set, in lexicographic order (1 + 240 + 28680 blocks up to two bits).
-  low-density-key  A random plaintext per stream; the temporary keys with no, one, two, ... bits set.
-  high-density-plaintext  As low-density-plaintext with every plaintext complemented.
-  high-density-key  As low-density-key with every temporary key complemented.
-
-The configuration key (rounds, segments, polynomials) always stays the key file&apos;s. A data set&apos;s stream
-is its 240-bit blocks, most significant bit first, cut after N bits. Draws come from the system&apos;s secure
-generator, or reproducibly from --seed S. Exit status 0 whatever the verdicts, 1 on a read error or an
-input shorter than one stream, 2 on bad usage.</source>
-        <translation>Запускает пятнадцать тестов статистической батареи на потоках по N бит: битах INPUT или наборе данных
-NAME, построенном блочным преобразованием ключа (-k KEYFILE --dataset NAME). Для каждого теста и подтеста
-выводит, как P-значения потоков распределились по десяти интервалам, P-значение равномерности этих
-интервалов, долю потоков с P &gt;= A рядом с допустимым диапазоном и вердикт (* отмечает провал). --dataset
-all выводит одну таблицу: для каждого набора данных и теста долю прошедших потоков, усреднённую по
-подтестам теста, где их несколько; * там, где провалился больше чем один подтест из двадцати (любой, если
-их меньше).
-
-Наборы данных:
-  key-avalanche  Открытый текст нулевой; для каждого случайного временного ключа K по 240 бит на раунд
-     и каждого бита ключа i блок E_K(0) xor E_K&apos;(0), где K&apos; — это K с изменённым битом i.
-  plaintext-avalanche  Ключ самого файла ключа; для каждого случайного открытого текста P и каждого
-     из его 240 бит i блок E(P) xor E(P&apos;), где P&apos; — это P с изменённым битом i.
-  correlation  Случайный временный ключ на поток; для каждого случайного открытого текста P блок P xor E(P).
-  cbc  Случайный временный ключ на поток; нулевой открытый текст с собственной сцепкой шифра
-     (сложение по модулю 2^240) от нулевого регистра.
-  random  Случайный временный ключ на поток; шифрования случайных открытых текстов.
-  low-density-plaintext  Случайный временный ключ на поток; открытые тексты без единиц, с одной,
-     двумя, ... единицами в лексикографическом порядке (1 + 240 + 28680 блоков до двух единиц).
-  low-density-key  Случайный открытый текст на поток; временные ключи без единиц, с одной, двумя, ...
-  high-density-plaintext  Как low-density-plaintext, но каждый открытый текст инвертирован.
-  high-density-key  Как low-density-key, но каждый временный ключ инвертирован.
-
-Конфигурационный ключ (раунды, сегменты, многочлены) всегда берётся из файла ключа. Поток набора данных —
-это его блоки по 240 бит, старший бит первым, обрезанные после N бит. Случайные значения берутся из
-надёжного генератора системы или воспроизводимо из --seed S. Код возврата 0 при любых вердиктах, 1 при
-ошибке чтения или входе короче одного потока, 2 при неверном вызове.</translation>
+        <translation>для стандартного ввода (-) нужен -o ВЫХОД</translation>
     </message>
     <message>
         <source>Streams: %1 of %2 bits, alpha %3</source>
@@ -528,20 +423,12 @@ all выводит одну таблицу: для каждого набора �
         <translation> C1  C2  C3  C4  C5  C6  C7  C8  C9 C10  P-ЗНАЧ.   ДОЛЯ        ТЕСТ</translation>
     </message>
     <message>
-        <source>Streams: %1 of %2 bits per data set, alpha %3; proportion passing must lie in %4 .. %5</source>
-        <translation>Потоков: %1 по %2 бит на набор данных, альфа %3; доля прошедших должна лежать в %4 .. %5</translation>
-    </message>
-    <message>
-        <source>TEST</source>
-        <translation>ТЕСТ</translation>
-    </message>
-    <message>
         <source>Bits per stream (default 1000000).</source>
         <translation>Бит на поток (по умолчанию 1000000).</translation>
     </message>
     <message>
         <source>Streams to test (default: as many whole streams as INPUT holds; 100 for a data set).</source>
-        <translation>Число проверяемых потоков (по умолчанию столько целых потоков, сколько есть в INPUT; 100 для набора данных).</translation>
+        <translation>Число проверяемых потоков (по умолчанию столько целых потоков, сколько есть в ВХОД; 100 для набора данных).</translation>
     </message>
     <message>
         <source>Print every P-value as JSON.</source>
@@ -553,7 +440,7 @@ all выводит одну таблицу: для каждого набора �
     </message>
     <message>
         <source>Test the data set NAME made with the key, or all nine.</source>
-        <translation>Проверить набор данных NAME, построенный ключом, или все девять.</translation>
+        <translation>Проверить набор данных ИМЯ, построенный ключом, или все девять.</translation>
     </message>
     <message>
         <source>Draw the data set reproducibly from seed S instead of the system&apos;s secure generator.</source>
@@ -565,7 +452,7 @@ all выводит одну таблицу: для каждого набора �
     </message>
     <message>
         <source>--bits reads INPUT; it does not go with --dataset</source>
-        <translation>--bits читает INPUT; с --dataset он не сочетается</translation>
+        <translation>--bits читает ВХОД; с --dataset он не сочетается</translation>
     </message>
     <message>
         <source>-k and --seed go with --dataset</source>
@@ -604,24 +491,6 @@ all выводит одну таблицу: для каждого набора �
         <translation>%1 &quot;%2&quot; — не многочлен: допустимы только цифры 0 и 1</translation>
     </message>
     <message>
-        <source>The polynomial calculator:
-  inverse MODULUS SOURCE         inverse of SOURCE modulo MODULUS
-  test POLY                      irreducibility test with its matrix
-  search DEGREE [ATTEMPTS] [COUNT]  COUNT irreducible polynomials of DEGREE
-                                 digits each (degree DEGREE - 1), with the
-                                 matrix of the last; DEGREE counts digits as
-                                 the calculator&apos;s degree box does
-Polynomials are written with the digits 0 and 1 only, highest power first.</source>
-        <translation>Калькулятор многочленов:
-  inverse MODULUS SOURCE         обратный к SOURCE по модулю MODULUS
-  test POLY                      проверка неприводимости с её матрицей
-  search DEGREE [ATTEMPTS] [COUNT]  COUNT неприводимых многочленов по DEGREE
-                                 цифр (степени DEGREE - 1) с матрицей
-                                 последнего; DEGREE считает цифры, как поле
-                                 степени калькулятора
-Многочлены записываются только цифрами 0 и 1, старшая степень первой.</translation>
-    </message>
-    <message>
         <source>Berlekamp matrix (reduced) of the last polynomial above:
 </source>
         <translation>Матрица Берлекэмпа (приведённая) последнего многочлена выше:
@@ -629,11 +498,11 @@ Polynomials are written with the digits 0 and 1 only, highest power first.</sour
     </message>
     <message>
         <source>The samples from FILE, one line of 240 digits 0 or 1 each (- for standard input); every other character is skipped.</source>
-        <translation>Образцы из FILE, по строке из 240 цифр 0 или 1 на каждый (- для стандартного ввода); все остальные знаки пропускаются.</translation>
+        <translation>Образцы из ФАЙЛ, по строке из 240 цифр 0 или 1 на каждый (- для стандартного ввода); все остальные знаки пропускаются.</translation>
     </message>
     <message>
         <source>INPUT is digit text: 0 and 1 are bits, every other character is skipped (as for avalanche --blocks and nist --bits).</source>
-        <translation>INPUT — текст из цифр: 0 и 1 — биты, все остальные знаки пропускаются (как для avalanche --blocks и nist --bits).</translation>
+        <translation>ВХОД — текст из цифр: 0 и 1 — биты, все остальные знаки пропускаются (как для avalanche --blocks и nist --bits).</translation>
     </message>
     <message>
         <source>%1: no digit 0 or 1</source>
@@ -649,7 +518,204 @@ Polynomials are written with the digits 0 and 1 only, highest power first.</sour
     </message>
     <message>
         <source>INPUT is digit text: &quot;0&quot; and &quot;1&quot; are bits, every other character is skipped (as for criteria --bits).</source>
-        <translation>INPUT — текст из цифр: &quot;0&quot; и &quot;1&quot; — биты, все остальные знаки пропускаются (как для criteria --bits).</translation>
+        <translation>ВХОД — текст из цифр: &quot;0&quot; и &quot;1&quot; — биты, все остальные знаки пропускаются (как для criteria --bits).</translation>
+    </message>
+    <message>
+        <source>a FILE is needed</source>
+        <translation>нужен ФАЙЛ</translation>
+    </message>
+    <message>
+        <source>Writes a whole new key (configuration key, temporary key, chaining on unless --no-chain).</source>
+        <translation>Записывает новый общий ключ (конфигурационный ключ, временный ключ, сцепка включена, если не указан --no-chain).</translation>
+    </message>
+    <message>
+        <source>Chaining off in the key written.</source>
+        <translation>Сцепка в записанном ключе выключена.</translation>
+    </message>
+    <message>
+        <source>Usage: tireon-cli [--lang ru|en] COMMAND [OPTIONS] ...
+
+Commands:
+  keygen [--rounds R] [--no-chain] [-o FILE] [-f]
+  encrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
+  decrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
+  text-encrypt -k KEY [--binary] [TEXT | -]
+  text-decrypt -k KEY [--binary] [DIGITS | -]
+  criteria [--bits] [--png FILE] [-f] [--json] INPUT
+  poly inverse MODULUS SOURCE | test POLY | search DEGREE [ATTEMPTS] [COUNT]
+  avalanche -k KEY [--samples N] [--key-samples M] [--blocks FILE] [--seed S] [--json] [--png FILE] [--rounds-png FILE] [-f]
+  nist [--bits] [--length N] [--streams K] [--json] [--alpha A] INPUT | -k KEY --dataset NAME|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]
+
+Existing files are never replaced without -f, nor binary output written to a terminal.
+&quot;-&quot; names standard output after -o, and standard input as FILE (with -o), TEXT,
+DIGITS or INPUT.
+tireon-cli COMMAND --help describes each command; tireon-cli --version prints the
+version. --lang chooses the language of messages and reports (by default Russian under
+a Russian locale, English otherwise).
+</source>
+        <translation>Использование: tireon-cli [--lang ru|en] КОМАНДА [ПАРАМЕТРЫ] ...
+
+Команды:
+  keygen [--rounds R] [--no-chain] [-o ФАЙЛ] [-f]
+  encrypt -k КЛЮЧ [--chain | --no-chain] [-o ВЫХОД] [-f] [-q] ФАЙЛ...
+  decrypt -k КЛЮЧ [--chain | --no-chain] [-o ВЫХОД] [-f] [-q] ФАЙЛ...
+  text-encrypt -k КЛЮЧ [--binary] [ТЕКСТ | -]
+  text-decrypt -k КЛЮЧ [--binary] [ЦИФРЫ | -]
+  criteria [--bits] [--png ФАЙЛ] [-f] [--json] ВХОД
+  poly inverse МОДУЛЬ МНОГОЧЛЕН | test МНОГОЧЛЕН | search СТЕПЕНЬ [ПОПЫТКИ] [ЧИСЛО]
+  avalanche -k КЛЮЧ [--samples N] [--key-samples M] [--blocks ФАЙЛ] [--seed S] [--json] [--png ФАЙЛ] [--rounds-png ФАЙЛ] [-f]
+  nist [--bits] [--length N] [--streams K] [--json] [--alpha A] ВХОД | -k КЛЮЧ --dataset ИМЯ|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]
+
+Существующие файлы без -f не заменяются, а двоичные данные не выводятся на терминал.
+&quot;-&quot; после -o означает стандартный вывод, а вместо ФАЙЛ (с -o), ТЕКСТ, ЦИФРЫ или ВХОД —
+стандартный ввод.
+tireon-cli КОМАНДА --help описывает каждую команду; tireon-cli --version показывает
+версию. --lang выбирает язык сообщений и отчётов (по умолчанию русский при русской
+локали, иначе английский).
+</translation>
+    </message>
+    <message>
+        <source>Runs the fifteen tests of the statistical battery on streams of N bits: the bits of INPUT, or the data set
+NAME made with the key&apos;s block transform (-k KEYFILE --dataset NAME). Per test and sub-test it prints how
+the streams&apos; P-values fall into ten bins, the uniformity P-value of those bins, the share of streams with
+P &gt;= A against its acceptable range, and a verdict (* marks a failure). --dataset all prints one table:
+per data set and test the per cent of streams passing, averaged over the sub-tests of a test with several,
+* where more than one sub-test in twenty failed (any, for a test with fewer), and a legend of the tests&apos;
+short names. The plain report ends with the tests passed of those that applied.
+
+Data sets:
+  key-avalanche  Plaintext zero; per random temporary key K of 240 bits a round, for each key bit i
+     the block E_K(0) xor E_K&apos;(0), K&apos; being K with bit i flipped.
+  plaintext-avalanche  The key file&apos;s own key; per random plaintext P, for each of its 240 bits i the
+     block E(P) xor E(P&apos;), P&apos; being P with bit i flipped.
+  correlation  A random temporary key per stream; per random plaintext P the block P xor E(P).
+  cbc  A random temporary key per stream; the zero plaintext with the cipher&apos;s own chaining
+     (addition modulo 2^240) from a zero register.
+  random  A random temporary key per stream; the encryptions of random plaintexts.
+  low-density-plaintext  A random temporary key per stream; the plaintexts with no, one, two, ...
+     bits set, in lexicographic order (1 + 240 + 28680 blocks up to two bits).
+  low-density-key  A random plaintext per stream; the temporary keys with no, one, two, ... bits set.
+  high-density-plaintext  As low-density-plaintext with every plaintext complemented.
+  high-density-key  As low-density-key with every temporary key complemented.
+
+The configuration key (rounds, segments, polynomials) always stays the key file&apos;s. A data set&apos;s stream
+is its 240-bit blocks, most significant bit first, cut after N bits. Draws come from the system&apos;s secure
+generator, or reproducibly from --seed S. Exit status 0 whatever the verdicts, 1 on a read error or an
+input shorter than one stream, 2 on bad usage.</source>
+        <translation>Запускает пятнадцать тестов статистической батареи на потоках по N бит: битах ВХОД или наборе данных
+ИМЯ, построенном блочным преобразованием ключа (-k ФАЙЛ_КЛЮЧА --dataset ИМЯ). Для каждого теста и подтеста
+выводит, как P-значения потоков распределились по десяти интервалам, P-значение равномерности этих
+интервалов, долю потоков с P &gt;= A рядом с допустимым диапазоном и вердикт (* отмечает провал). --dataset
+all выводит одну таблицу: для каждого набора данных и теста процент прошедших потоков, усреднённый по
+подтестам теста, где их несколько; * там, где провалился больше чем один подтест из двадцати (любой, если
+их меньше), и расшифровку кратких имён тестов. Обычный отчёт заканчивается числом пройденных тестов из
+применимых.
+
+Наборы данных:
+  key-avalanche  Открытый текст нулевой; для каждого случайного временного ключа K по 240 бит на раунд
+     и каждого бита ключа i блок E_K(0) xor E_K&apos;(0), где K&apos; — это K с изменённым битом i.
+  plaintext-avalanche  Ключ самого файла ключа; для каждого случайного открытого текста P и каждого
+     из его 240 бит i блок E(P) xor E(P&apos;), где P&apos; — это P с изменённым битом i.
+  correlation  Случайный временный ключ на поток; для каждого случайного открытого текста P блок P xor E(P).
+  cbc  Случайный временный ключ на поток; нулевой открытый текст с собственной сцепкой шифра
+     (сложение по модулю 2^240) от нулевого регистра.
+  random  Случайный временный ключ на поток; шифрования случайных открытых текстов.
+  low-density-plaintext  Случайный временный ключ на поток; открытые тексты без единиц, с одной,
+     двумя, ... единицами в лексикографическом порядке (1 + 240 + 28680 блоков до двух единиц).
+  low-density-key  Случайный открытый текст на поток; временные ключи без единиц, с одной, двумя, ...
+  high-density-plaintext  Как low-density-plaintext, но каждый открытый текст инвертирован.
+  high-density-key  Как low-density-key, но каждый временный ключ инвертирован.
+
+Конфигурационный ключ (раунды, сегменты, многочлены) всегда берётся из файла ключа. Поток набора данных —
+это его блоки по 240 бит, старший бит первым, обрезанные после N бит. Случайные значения берутся из
+надёжного генератора системы или воспроизводимо из --seed S. Код возврата 0 при любых вердиктах, 1 при
+ошибке чтения или входе короче одного потока, 2 при неверном вызове.</translation>
+    </message>
+    <message>
+        <source>Passed: %1 of %2 applicable tests (%3 of %4 sub-tests)</source>
+        <translation>Пройдено: %1 из %2 применимых тестов (%3 из %4 подтестов)</translation>
+    </message>
+    <message>
+        <source>Streams: %1 of %2 bits per data set, alpha %3</source>
+        <translation>Потоков: %1 по %2 бит на набор данных, альфа %3</translation>
+    </message>
+    <message>
+        <source>Per cent of streams passing; a sub-test fails outside %1 .. %2; * marks a failed test</source>
+        <translation>Процент прошедших потоков; подтест провален вне %1 .. %2; * отмечает проваленный тест</translation>
+    </message>
+    <message>
+        <source>DATA SET</source>
+        <translation>НАБОР ДАННЫХ</translation>
+    </message>
+    <message>
+        <source>Tests:</source>
+        <translation>Тесты:</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>ФАЙЛ</translation>
+    </message>
+    <message>
+        <source>KEYFILE</source>
+        <translation>ФАЙЛ_КЛЮЧА</translation>
+    </message>
+    <message>
+        <source>INPUT</source>
+        <translation>ВХОД</translation>
+    </message>
+    <message>
+        <source>OUT</source>
+        <translation>ВЫХОД</translation>
+    </message>
+    <message>
+        <source>FILE...</source>
+        <translation>ФАЙЛ...</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>ИМЯ</translation>
+    </message>
+    <message>
+        <source>The polynomial calculator:
+  inverse MODULUS SOURCE            inverse of SOURCE modulo MODULUS
+  test POLY                         irreducibility test with its matrix
+  search DEGREE [ATTEMPTS] [COUNT]  COUNT irreducible polynomials of DEGREE
+                                    digits each (degree DEGREE - 1), with the
+                                    matrix of the last; DEGREE counts digits as
+                                    the calculator&apos;s degree box does
+Polynomials are written with the digits 0 and 1 only, highest power first.</source>
+        <translation>Калькулятор многочленов:
+  inverse МОДУЛЬ МНОГОЧЛЕН          МНОГОЧЛЕН, обращённый по модулю МОДУЛЬ
+  test МНОГОЧЛЕН                    проверка неприводимости с её матрицей
+  search СТЕПЕНЬ [ПОПЫТКИ] [ЧИСЛО]  ЧИСЛО неприводимых многочленов по СТЕПЕНЬ
+                                    цифр (степени СТЕПЕНЬ - 1) с матрицей
+                                    последнего; СТЕПЕНЬ считает цифры, как поле
+                                    степени калькулятора
+Многочлены записываются только цифрами 0 и 1, старшая степень первой.</translation>
+    </message>
+    <message>
+        <source>OPERATION</source>
+        <translation>ОПЕРАЦИЯ</translation>
+    </message>
+    <message>
+        <source>MODULUS</source>
+        <translation>МОДУЛЬ</translation>
+    </message>
+    <message>
+        <source>SOURCE</source>
+        <translation>МНОГОЧЛЕН</translation>
+    </message>
+    <message>
+        <source>POLY</source>
+        <translation>МНОГОЧЛЕН</translation>
+    </message>
+    <message>
+        <source>TEXT</source>
+        <translation>ТЕКСТ</translation>
+    </message>
+    <message>
+        <source>DIGITS</source>
+        <translation>ЦИФРЫ</translation>
     </message>
 </context>
 </TS>

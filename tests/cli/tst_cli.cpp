@@ -104,6 +104,8 @@ private slots:
     void exitStatus();
     void refusedArguments_data();
     void refusedArguments();
+    void missingFilesReadAlike_data();
+    void missingFilesReadAlike();
     void versionIsTheProjectVersion();
     void quietKeepsOnlyErrors();
 
@@ -142,16 +144,21 @@ void CliTest::keygenWritesLoadableKeys_data()
 {
     QTest::addColumn<int>("rounds");
     QTest::addColumn<bool>("toStdout");
-    QTest::newRow("1 round, file") << 1 << false;
-    QTest::newRow("7 rounds, stdout") << 7 << true;
-    QTest::newRow("21 rounds, file") << 21 << false;
+    QTest::addColumn<bool>("chaining");
+    QTest::newRow("1 round, file") << 1 << false << true;
+    QTest::newRow("7 rounds, stdout") << 7 << true << true;
+    QTest::newRow("21 rounds, file") << 21 << false << true;
+    QTest::newRow("--no-chain, stdout") << 2 << true << false;
 }
 
 void CliTest::keygenWritesLoadableKeys()
 {
     QFETCH(int, rounds);
     QFETCH(bool, toStdout);
+    QFETCH(bool, chaining);
     QStringList arguments{QStringLiteral("keygen"), QStringLiteral("--rounds"), QString::number(rounds)};
+    if (!chaining)
+        arguments << QStringLiteral("--no-chain");
     const QString file = path(QStringLiteral("gen%1.key").arg(rounds));
     if (!toStdout)
         arguments << QStringLiteral("-o") << file;
@@ -160,7 +167,7 @@ void CliTest::keygenWritesLoadableKeys()
     const keyfile::Result read = keyfile::read(toStdout ? run.out : readAll(file));
     QVERIFY2(read.ok(), qPrintable(read.error));
     QCOMPARE(int(read.key.rounds.size()), rounds);
-    QVERIFY(read.key.chaining);
+    QCOMPARE(read.key.chaining, chaining);
     QCOMPARE(read.key.temporaryKey.size(), rounds * 240);
     for (const auto &round : read.key.rounds) {
         int total = 0;
@@ -171,7 +178,8 @@ void CliTest::keygenWritesLoadableKeys()
     }
     QVERIFY(compileAsWindow(read.key));
     // Two runs never give the same key.
-    QVERIFY(runCli(arguments.mid(0, 3)).out != runCli(arguments.mid(0, 3)).out);
+    const QStringList again = toStdout ? arguments : arguments.mid(0, arguments.indexOf(QStringLiteral("-o")));
+    QVERIFY(runCli(again).out != runCli(again).out);
 }
 
 void CliTest::fileRoundTrip_data()
@@ -531,9 +539,9 @@ void CliTest::textDecryptNoticesInvalidText()
     QCOMPARE(wrong.err, QByteArray("tireon-cli: text-decrypt: The result is not valid text (wrong key or chaining "
                                    "setting?)\n"));
 
-    const Run right = runCli(
-        {QStringLiteral("text-decrypt"), QStringLiteral("-k"), keyPath_, QStringLiteral("--chain"), QStringLiteral("-")},
-        encrypted.out);
+    const Run right = runCli({QStringLiteral("text-decrypt"), QStringLiteral("-k"), keyPath_, QStringLiteral("--chain"),
+                              QStringLiteral("-")},
+                             encrypted.out);
     QCOMPARE(right.exitCode, 0);
     QCOMPARE(right.out, text.toUtf8());
     QCOMPARE(right.err, QByteArray());
@@ -774,11 +782,38 @@ void CliTest::refusedArguments()
     QVERIFY(run.out.isEmpty());
 }
 
+void CliTest::missingFilesReadAlike_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // MISSING: a path that does not exist
+    QTest::newRow("key file") << QStringList{"encrypt", "-k", "MISSING", "KEY"};
+    QTest::newRow("encrypt input") << QStringList{"encrypt", "-k", "KEY", "MISSING"};
+    QTest::newRow("decrypt input") << QStringList{"decrypt", "-k", "KEY", "MISSING"};
+    QTest::newRow("criteria input") << QStringList{"criteria", "MISSING"};
+    QTest::newRow("criteria --bits input") << QStringList{"criteria", "--bits", "MISSING"};
+    QTest::newRow("nist input") << QStringList{"nist", "MISSING"};
+    QTest::newRow("nist --bits input") << QStringList{"nist", "--bits", "MISSING"};
+    QTest::newRow("avalanche blocks") << QStringList{"avalanche", "-k", "KEY", "--blocks", "MISSING"};
+    QTest::newRow("text-decrypt key file") << QStringList{"text-decrypt", "-k", "MISSING", "0"};
+}
+
+// A missing input and a missing key file get the same words, after the path.
+void CliTest::missingFilesReadAlike()
+{
+    QFETCH(QStringList, arguments);
+    const QString missing = path(QStringLiteral("no-such-file.kerun"));
+    arguments.replaceInStrings(QStringLiteral("KEY"), keyPath_);
+    arguments.replaceInStrings(QStringLiteral("MISSING"), missing);
+    const Run run = runCli(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("tireon-cli: %1: no such file or directory\n").arg(missing));
+    QVERIFY(run.out.isEmpty());
+}
+
 void CliTest::versionIsTheProjectVersion()
 {
     const Run run = runCli({QStringLiteral("--version")});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QByteArray(TIREON_VERSION "\n"));
+    QCOMPARE(run.out, QByteArray("tireon-cli " TIREON_VERSION "\n"));
     QVERIFY(run.err.isEmpty());
 }
 

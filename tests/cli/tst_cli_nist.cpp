@@ -119,6 +119,8 @@ private slots:
     void sameBitsEveryWay_data();
     void sameBitsEveryWay();
     void plainReport();
+    void summaryCountsTheReport_data();
+    void summaryCountsTheReport();
     void dataSetMatchesCore();
     void dataSetTable();
 
@@ -281,6 +283,57 @@ void CliNistTest::plainReport()
     QVERIFY(run.out.contains("/2 "));
 }
 
+void CliNistTest::summaryCountsTheReport_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("random bits") << QStringLiteral("bits.bin") << false;
+    QTest::newRow("a repeated byte fails") << QStringLiteral("short.bin") << true;
+}
+
+// The report's last line counts its own lines: sub-tests with a proportion apply and pass without "*"; a
+// test applies with one such sub-test and fails when more than one in twenty of them failed (any, below
+// twenty).
+void CliNistTest::summaryCountsTheReport()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, fails);
+    const Run run = runCli({QStringLiteral("nist"), QStringLiteral("--length"), QStringLiteral("4000"),
+                            QStringLiteral("--streams"), QStringLiteral("2"), path(file)});
+    QCOMPARE(run.exitCode, 0);
+    QList<QByteArray> lines = run.out.split('\n');
+    QVERIFY(lines.size() > 3 && lines.takeLast().isEmpty());
+    const QByteArray summary = lines.takeLast();
+    QCOMPARE(lines.takeLast(), QByteArray());
+    QMap<QByteArray, QPair<int, int>> perTest; // applicable and failed sub-tests
+    int subTests = 0, passedSubTests = 0;
+    for (const QByteArray &line : lines) {
+        // Ten bins of four places, the uniformity in eight, the mark in two, the proportion in eleven.
+        if (line.size() < 64 || !line.mid(50, 11).contains('/'))
+            continue;
+        const QByteArray test = line.mid(63).split(' ').first();
+        const bool failed = line.mid(48, 2) == " *";
+        ++subTests;
+        passedSubTests += !failed;
+        ++perTest[test].first;
+        perTest[test].second += failed;
+    }
+    int tests = 0, passedTests = 0;
+    for (const auto &[applicable, failed] : perTest) {
+        ++tests;
+        passedTests += failed * 20 <= applicable;
+    }
+    QVERIFY(subTests > 0);
+    if (fails)
+        QVERIFY(passedTests < tests);
+    QCOMPARE(summary, QStringLiteral("Passed: %1 of %2 applicable tests (%3 of %4 sub-tests)")
+                          .arg(passedTests)
+                          .arg(tests)
+                          .arg(passedSubTests)
+                          .arg(subTests)
+                          .toUtf8());
+}
+
 void CliNistTest::dataSetMatchesCore()
 {
     const QStringList arguments{QStringLiteral("nist"),
@@ -320,42 +373,44 @@ void CliNistTest::dataSetMatchesCore()
     QCOMPARE(runCli(arguments).out, run.out); // the seed repeats the run
 }
 
+// One row per data set and one column per test, within 100 columns: the per cent of streams passing, the
+// mean of the test's sub-tests in the JSON of the same run, and a legend naming every test shortened.
 void CliNistTest::dataSetTable()
 {
-    const Run run =
-        runCli({QStringLiteral("nist"), QStringLiteral("-k"), keyPath_, QStringLiteral("--dataset"),
-                QStringLiteral("all"), QStringLiteral("--length"), QStringLiteral("12000"), QStringLiteral("--streams"),
-                QStringLiteral("2"), QStringLiteral("--seed"), QStringLiteral("3")});
+    const QStringList arguments{QStringLiteral("nist"),      QStringLiteral("-k"),        keyPath_,
+                                QStringLiteral("--dataset"), QStringLiteral("all"),       QStringLiteral("--length"),
+                                QStringLiteral("12000"),     QStringLiteral("--streams"), QStringLiteral("2"),
+                                QStringLiteral("--seed"),    QStringLiteral("3")};
+    const Run run = runCli(arguments);
     QCOMPARE(run.exitCode, 0);
     const QList<QByteArray> lines = run.out.split('\n');
+    for (const QByteArray &line : lines)
+        QVERIFY2(line.size() <= 100, line.constData());
     int header = -1;
     for (int i = 0; i < lines.size() && header < 0; ++i)
-        if (lines[i].startsWith("TEST"))
+        if (lines[i].startsWith("DATA SET"))
             header = i;
     QVERIFY(header >= 0);
-    for (int d = 0; d < nist::kDataSetCount; ++d)
-        QVERIFY(lines[header].contains(nist::dataSetName(static_cast<nist::DataSet>(d))));
+    const QList<QByteArray> abbreviations = lines[header].mid(8).simplified().split(' ');
+    QCOMPARE(abbreviations.size(), nist::kTestCount);
+    // The legend after the table: "Freq = Frequency", ..., a name that needs no shortening left out.
+    const QByteArray legend = lines.mid(header + 1 + nist::kDataSetCount).join(' ').simplified() + ',';
+    QVERIFY2(legend.startsWith("Tests: "), legend.constData());
     for (int t = 0; t < nist::kTestCount; ++t) {
-        const QByteArray row = lines.value(header + 1 + t);
-        QVERIFY2(row.startsWith(nist::testName(static_cast<nist::Test>(t))), row.constData());
-        const QList<QByteArray> cells = row.simplified().split(' ').mid(1);
-        QCOMPARE(cells.size(), nist::kDataSetCount);
+        const QByteArray name = nist::testName(static_cast<nist::Test>(t));
+        QVERIFY2(abbreviations[t] == name || legend.contains(abbreviations[t] + " = " + name + ','), name.constData());
     }
 
-    // The same run as JSON: every data set with every test, and each cell of the table is the mean of its
-    // sub-tests' proportions.
-    const Run json =
-        runCli({QStringLiteral("nist"), QStringLiteral("-k"), keyPath_, QStringLiteral("--dataset"),
-                QStringLiteral("all"), QStringLiteral("--length"), QStringLiteral("12000"), QStringLiteral("--streams"),
-                QStringLiteral("2"), QStringLiteral("--seed"), QStringLiteral("3"), QStringLiteral("--json")});
+    const Run json = runCli(QStringList(arguments) << QStringLiteral("--json"));
     QCOMPARE(json.exitCode, 0);
     const QJsonObject sets = parsedObject(json.out).value(QStringLiteral("datasets")).toObject();
     QCOMPARE(sets.size(), nist::kDataSetCount);
     for (int d = 0; d < nist::kDataSetCount; ++d) {
-        const QJsonObject tests = sets.value(QLatin1String(nist::dataSetName(static_cast<nist::DataSet>(d))))
-                                      .toObject()
-                                      .value(QStringLiteral("tests"))
-                                      .toObject();
+        const QByteArray name = nist::dataSetName(static_cast<nist::DataSet>(d));
+        const QList<QByteArray> cells = lines.value(header + 1 + d).simplified().split(' ');
+        QCOMPARE(cells.value(0), name);
+        QCOMPARE(cells.size(), 1 + nist::kTestCount);
+        const QJsonObject tests = sets.value(QLatin1String(name)).toObject().value(QStringLiteral("tests")).toObject();
         QCOMPARE(tests.size(), nist::kTestCount);
         for (int t = 0; t < nist::kTestCount; ++t) {
             double sum = 0;
@@ -368,10 +423,12 @@ void CliNistTest::dataSetTable()
                     sum += value.toDouble();
                     ++counted;
                 }
-            const QByteArray cell = lines[header + 1 + t].simplified().split(' ').value(1 + d);
-            QCOMPARE(cell.startsWith("----"), counted == 0);
+            QByteArray cell = cells[1 + t];
+            if (cell.endsWith('*'))
+                cell.chop(1);
+            QCOMPARE(cell == "--", counted == 0);
             if (counted > 0)
-                QCOMPARE(cell.left(6), QByteArray::number(sum / counted, 'f', 4));
+                QCOMPARE(cell, QByteArray::number(static_cast<qlonglong>(std::lround(sum / counted * 100))));
         }
     }
 }

@@ -74,7 +74,8 @@ cli() { "$cli" --lang en "$@"; }
 commands=$(cli --help | sed -n '/^Commands:$/,/^$/s/^  \([a-z][a-z0-9-]*\).*/\1/p')
 [ -n "$commands" ] || fail "tireon-cli --help lists no commands"
 package_version=$(dpkg-deb -f "$deb" Version)
-[ "$("$cli" --version)" = "$package_version" ] || fail "tireon-cli --version is not the package's $package_version"
+[ "$("$cli" --version)" = "tireon-cli $package_version" ] ||
+  fail "tireon-cli --version does not print tireon-cli $package_version"
 # Every option of every command, as the program lists it.
 options() {
   cli "$1" --help | sed -n '/^Options:$/,/^$/s/^  \(-[^ ].*\)/\1/p' | sed 's/  .*//; s/ <[^>]*>//g; s/, /\n/g' | sort
