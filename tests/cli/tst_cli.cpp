@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -99,6 +100,8 @@ private slots:
 
     void polyMatchesCalculator();
     void polySearchFindsIrreducible();
+    void polyHelpColumnsAlign_data();
+    void polyHelpColumnsAlign();
 
     void exitStatus_data();
     void exitStatus();
@@ -702,6 +705,41 @@ void CliTest::polySearchFindsIrreducible()
     // The matrix below is labelled as the last polynomial's, and is its matrix.
     QVERIFY2(lines[4].startsWith(QStringLiteral("Berlekamp matrix")), qPrintable(lines[4]));
     QCOMPARE(lines.mid(5).join(QLatin1Char('\n')), calculator::testText(lines[2]).matrixText);
+}
+
+void CliTest::polyHelpColumnsAlign_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en";
+    QTest::newRow("Russian") << "ru";
+}
+
+// The operations' table in poly --help: every description, and every line that continues one, starts in
+// the same column, past the longest operation.
+void CliTest::polyHelpColumnsAlign()
+{
+    QFETCH(QString, language);
+    const Run run = runCli({QStringLiteral("--lang"), language, QStringLiteral("poly"), QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
+    static const QRegularExpression entry(QStringLiteral("^  ((inverse|test|search) .*?)  +(\\S.*)$"));
+    static const QRegularExpression continued(QStringLiteral("^ {3,}(\\S.*)$"));
+    QList<int> columns;
+    int entries = 0;
+    for (const QString &line : lines) {
+        if (line.isEmpty())
+            break; // the options follow
+        if (const QRegularExpressionMatch match = entry.match(line); match.hasMatch()) {
+            columns << match.capturedStart(3);
+            ++entries;
+        } else if (const QRegularExpressionMatch more = continued.match(line); more.hasMatch() && entries > 0) {
+            columns << more.capturedStart(1);
+        }
+    }
+    QCOMPARE(entries, 3);
+    QVERIFY2(columns.size() > 3, run.out.constData());
+    for (const int column : columns)
+        QVERIFY2(column == columns.first(), run.out.constData());
 }
 
 void CliTest::exitStatus_data()

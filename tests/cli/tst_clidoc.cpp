@@ -12,8 +12,9 @@ namespace {
 QString clidoc(const QString &language, QByteArray &page)
 {
     const QString source = QStringLiteral(TIREON_SOURCE_DIR);
-    const QString templateFile = source + (language == QLatin1String("ru") ? QStringLiteral("/packaging/tireon-cli.ru.1.in")
-                                                                           : QStringLiteral("/packaging/tireon-cli.1.in"));
+    const QString templateFile =
+        source + (language == QLatin1String("ru") ? QStringLiteral("/packaging/tireon-cli.ru.1.in")
+                                                  : QStringLiteral("/packaging/tireon-cli.1.in"));
     QProcess process;
     process.start(QStringLiteral("bash"), {source + QStringLiteral("/packaging/clidoc.sh"), QStringLiteral("man"),
                                            QStringLiteral(TIREON_CLI_PATH), templateFile, QStringLiteral("5.0.3"),
@@ -39,8 +40,10 @@ void CliDocTest::page_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("metavariable"); // one that the page sets in italics
-    QTest::newRow("English") << "en" << "\\fIFILE\\fR";
-    QTest::newRow("Russian") << "ru" << "\\fIФАЙЛ\\fR";
+    QTest::newRow("English") << "en"
+                             << "\\fIFILE\\fR";
+    QTest::newRow("Russian") << "ru"
+                             << "\\fIФАЙЛ\\fR";
 }
 
 void CliDocTest::page()

@@ -2,6 +2,7 @@
 // (C included), --lang over both. The same calls in each: help, usage errors, job messages, reports.
 #include "clirun.h"
 
+#include <QDir>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
@@ -63,6 +64,8 @@ private slots:
     void initTestCase();
     void language_data();
     void language();
+    void russianHelpNamesArgumentsInRussian();
+    void russianDecimalsTakeAPoint();
 
 private:
     clirun::Run run(const QStringList &env, const QStringList &arguments, const QByteArray &input = {});
@@ -195,6 +198,73 @@ void TestCliLanguage::language()
         QVERIFY(all.contains(QStringLiteral("Criterion 1: +")));
         QVERIFY(all.contains(QStringLiteral("Usage: tireon-cli keygen")));
     }
+}
+
+// Every name the Russian help gives an argument or a value is Russian: no Latin word in capitals but the
+// format JSON and the block E_K of a formula; single letters (N, K, S) are a formula's variables.
+void TestCliLanguage::russianHelpNamesArgumentsInRussian()
+{
+    const QStringList russian{"LC_ALL=C.UTF-8"};
+    const clirun::Run overview = run(russian, {"--lang", "en", "--help"});
+    QStringList commands;
+    static const QRegularExpression commandLine(QStringLiteral("^  ([a-z][a-z-]*) "));
+    for (const QString &line : QString::fromUtf8(overview.out).split(QLatin1Char('\n')))
+        if (const QRegularExpressionMatch match = commandLine.match(line); match.hasMatch())
+            commands << match.captured(1);
+    QCOMPARE(commands.size(), 9);
+    static const QRegularExpression capitals(QStringLiteral("(?<![A-Za-z_'])[A-Z][A-Z0-9_]+(?![A-Za-z_])"));
+    for (const QString &command : QStringList{QString()} + commands) {
+        const QStringList arguments =
+            command.isEmpty() ? QStringList{"--lang", "ru", "--help"} : QStringList{"--lang", "ru", command, "--help"};
+        const clirun::Run help = run(russian, arguments);
+        QCOMPARE(help.exitCode, 0);
+        const QString text = QString::fromUtf8(help.out);
+        QStringList latin;
+        for (auto it = capitals.globalMatch(text); it.hasNext();)
+            if (const QString word = it.next().captured();
+                word != QLatin1String("JSON") && word != QLatin1String("E_K"))
+                latin << word;
+        QVERIFY2(latin.isEmpty(), qPrintable(command + QStringLiteral(": ") + latin.join(' ')));
+    }
+    // The names the usage line and the option list give, as the descriptions use them.
+    const QString encrypt = QString::fromUtf8(run(russian, {"--lang", "ru", "encrypt", "--help"}).out);
+    QVERIFY2(encrypt.startsWith(QStringLiteral("Использование: tireon-cli encrypt [параметры] ФАЙЛ...")),
+             qPrintable(encrypt));
+    QVERIFY(encrypt.contains(QStringLiteral("--key <ФАЙЛ_КЛЮЧА>")));
+    QVERIFY(encrypt.contains(QStringLiteral("Шифрует каждый ФАЙЛ")));
+}
+
+// Russian reports and pictures write a decimal with a point, as the figures they print beside it: the
+// avalanche report and the texts of its pictures, and the Russian labels of the window's diagrams.
+void TestCliLanguage::russianDecimalsTakeAPoint()
+{
+    static const QRegularExpression decimalComma(QStringLiteral("\\d,\\d"));
+    const clirun::Run report =
+        run({"LC_ALL=ru_RU.UTF-8"}, {"avalanche", "-k", "key.keruk", "--samples", "4", "--key-samples", "1"});
+    QCOMPARE(report.exitCode, 0);
+    const QString text = QString::fromUtf8(report.out);
+    QVERIFY2(text.contains(QStringLiteral("Наибольшее отклонение от 0.5: 0.")), qPrintable(text));
+    QVERIFY2(!decimalComma.match(text).hasMatch(), qPrintable(text));
+
+    // What the catalogue and the diagrams' sources say in Russian, pictures included.
+    const QString source = QStringLiteral(TIREON_SOURCE_DIR);
+    QStringList files{source + QStringLiteral("/src/language/tireon_ru.ts")};
+    for (const QString &name : QDir(source + QStringLiteral("/src/resources")).entryList({QStringLiteral("*.svg")}))
+        files << source + QStringLiteral("/src/resources/") + name;
+    // A Russian text: a translation, or a label that is not the English one of its switch.
+    static const QRegularExpression russianText(
+        QStringLiteral("<translation>([^<]*)</translation>|<text(?![^>]*systemLanguage)[^>]*>([^<]*)</text>"));
+    int texts = 0;
+    for (const QString &file : files) {
+        QFile in(file);
+        QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(file));
+        for (auto it = russianText.globalMatch(QString::fromUtf8(in.readAll())); it.hasNext(); ++texts) {
+            const QRegularExpressionMatch match = it.next();
+            const QString shown = match.captured(1) + match.captured(2);
+            QVERIFY2(!decimalComma.match(shown).hasMatch(), qPrintable(file + QStringLiteral(": ") + shown));
+        }
+    }
+    QVERIFY(texts > 200);
 }
 
 QTEST_GUILESS_MAIN(TestCliLanguage)
