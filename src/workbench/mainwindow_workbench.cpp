@@ -25,6 +25,8 @@ namespace {
 // notice; another message on the line stays until its own next one.
 void showTextNotice(QLabel *line, const QString &notice)
 {
+    if (!line) // a run while the window is being built
+        return;
     if (!notice.isEmpty())
         tireon::showElided(line, notice, Qt::ElideRight);
     else if (tireon::wholeText(line) == texts::notValidText())
