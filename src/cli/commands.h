@@ -15,5 +15,6 @@ int criteria(const QStringList &arguments);
 int poly(const QStringList &arguments);
 int avalancheAnalysis(const QStringList &arguments);
 int nistBattery(const QStringList &arguments);
+int traceBlock(const QStringList &arguments);
 
 } // namespace tireon::cli

@@ -533,48 +533,6 @@ cut short by whole blocks, decrypts to different or fewer bytes with exit status
         <translation>Сцепка в записанном ключе выключена.</translation>
     </message>
     <message>
-        <source>Usage: tireon-cli [--lang ru|en] COMMAND [OPTIONS] ...
-
-Commands:
-  keygen [--rounds R] [--no-chain] [-o FILE] [-f]
-  encrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
-  decrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
-  text-encrypt -k KEY [--binary] [TEXT | -]
-  text-decrypt -k KEY [--binary] [DIGITS | -]
-  criteria [--bits] [--png FILE] [-f] [--json] INPUT
-  poly inverse MODULUS SOURCE | test POLY | search DEGREE [ATTEMPTS] [COUNT]
-  avalanche -k KEY [--samples N] [--key-samples M] [--blocks FILE] [--seed S] [--json] [--png FILE] [--rounds-png FILE] [-f]
-  nist [--bits] [--length N] [--streams K] [--json] [--alpha A] INPUT | -k KEY --dataset NAME|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]
-
-Existing files are never replaced without -f, nor binary output written to a terminal.
-&quot;-&quot; names standard output after -o, and standard input as FILE (with -o), TEXT,
-DIGITS or INPUT.
-tireon-cli COMMAND --help describes each command; tireon-cli --version prints the
-version. --lang chooses the language of messages and reports (by default Russian under
-a Russian locale, English otherwise).
-</source>
-        <translation>Использование: tireon-cli [--lang ru|en] КОМАНДА [ПАРАМЕТРЫ] ...
-
-Команды:
-  keygen [--rounds R] [--no-chain] [-o ФАЙЛ] [-f]
-  encrypt -k КЛЮЧ [--chain | --no-chain] [-o ВЫХОД] [-f] [-q] ФАЙЛ...
-  decrypt -k КЛЮЧ [--chain | --no-chain] [-o ВЫХОД] [-f] [-q] ФАЙЛ...
-  text-encrypt -k КЛЮЧ [--binary] [ТЕКСТ | -]
-  text-decrypt -k КЛЮЧ [--binary] [ЦИФРЫ | -]
-  criteria [--bits] [--png ФАЙЛ] [-f] [--json] ВХОД
-  poly inverse МОДУЛЬ МНОГОЧЛЕН | test МНОГОЧЛЕН | search СТЕПЕНЬ [ПОПЫТКИ] [ЧИСЛО]
-  avalanche -k КЛЮЧ [--samples N] [--key-samples M] [--blocks ФАЙЛ] [--seed S] [--json] [--png ФАЙЛ] [--rounds-png ФАЙЛ] [-f]
-  nist [--bits] [--length N] [--streams K] [--json] [--alpha A] ВХОД | -k КЛЮЧ --dataset ИМЯ|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]
-
-Существующие файлы без -f не заменяются, а двоичные данные не выводятся на терминал.
-&quot;-&quot; после -o означает стандартный вывод, а вместо ФАЙЛ (с -o), ТЕКСТ, ЦИФРЫ или ВХОД —
-стандартный ввод.
-tireon-cli КОМАНДА --help описывает каждую команду; tireon-cli --version показывает
-версию. --lang выбирает язык сообщений и отчётов (по умолчанию русский при русской
-локали, иначе английский).
-</translation>
-    </message>
-    <message>
         <source>Runs the fifteen tests of the statistical battery on streams of N bits: the bits of INPUT, or the data set
 NAME made with the key&apos;s block transform (-k KEYFILE --dataset NAME). Per test and sub-test it prints how
 the streams&apos; P-values fall into ten bins, the uniformity P-value of those bins, the share of streams with
@@ -716,6 +674,166 @@ Polynomials are written with the digits 0 and 1 only, highest power first.</sour
     <message>
         <source>DIGITS</source>
         <translation>ЦИФРЫ</translation>
+    </message>
+    <message>
+        <source>Usage: tireon-cli [--lang ru|en] COMMAND [OPTIONS] ...
+
+Commands:
+  keygen [--rounds R] [--no-chain] [-o FILE] [-f]
+  encrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
+  decrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
+  text-encrypt -k KEY [--binary] [TEXT | -]
+  text-decrypt -k KEY [--binary] [DIGITS | -]
+  criteria [--bits] [--png FILE] [-f] [--json] INPUT
+  poly inverse MODULUS SOURCE | test POLY | search DEGREE [ATTEMPTS] [COUNT]
+  avalanche -k KEY [--samples N] [--key-samples M] [--blocks FILE] [--seed S] [--json] [--png FILE] [--rounds-png FILE] [-f]
+  nist [--bits] [--length N] [--streams K] [--json] [--alpha A] INPUT | -k KEY --dataset NAME|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]
+  trace -k KEY [--chain | --no-chain] [--vector HEX] [--bits DIGITS | --hex HEX | --text TEXT] [--flip I,J,...] [--json]
+
+Existing files are never replaced without -f, nor binary output written to a terminal.
+&quot;-&quot; names standard output after -o, and standard input as FILE (with -o), TEXT,
+DIGITS or INPUT.
+tireon-cli COMMAND --help describes each command; tireon-cli --version prints the
+version. --lang chooses the language of messages and reports (by default Russian under
+a Russian locale, English otherwise).
+</source>
+        <translation>Использование: tireon-cli [--lang ru|en] КОМАНДА [ПАРАМЕТРЫ] ...
+
+Команды:
+  keygen [--rounds R] [--no-chain] [-o ФАЙЛ] [-f]
+  encrypt -k КЛЮЧ [--chain | --no-chain] [-o ВЫХОД] [-f] [-q] ФАЙЛ...
+  decrypt -k КЛЮЧ [--chain | --no-chain] [-o ВЫХОД] [-f] [-q] ФАЙЛ...
+  text-encrypt -k КЛЮЧ [--binary] [ТЕКСТ | -]
+  text-decrypt -k КЛЮЧ [--binary] [ЦИФРЫ | -]
+  criteria [--bits] [--png ФАЙЛ] [-f] [--json] ВХОД
+  poly inverse МОДУЛЬ МНОГОЧЛЕН | test МНОГОЧЛЕН | search СТЕПЕНЬ [ПОПЫТКИ] [ЧИСЛО]
+  avalanche -k КЛЮЧ [--samples N] [--key-samples M] [--blocks ФАЙЛ] [--seed S] [--json] [--png ФАЙЛ] [--rounds-png ФАЙЛ] [-f]
+  nist [--bits] [--length N] [--streams K] [--json] [--alpha A] ВХОД | -k КЛЮЧ --dataset ИМЯ|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]
+  trace -k КЛЮЧ [--chain | --no-chain] [--vector ШЕСТН_ЦИФРЫ] [--bits ЦИФРЫ | --hex ШЕСТН_ЦИФРЫ | --text ТЕКСТ] [--flip I,J,...] [--json]
+
+Существующие файлы без -f не заменяются, а двоичные данные не выводятся на терминал.
+&quot;-&quot; после -o означает стандартный вывод, а вместо ФАЙЛ (с -o), ТЕКСТ, ЦИФРЫ или ВХОД —
+стандартный ввод.
+tireon-cli КОМАНДА --help описывает каждую команду; tireon-cli --version показывает
+версию. --lang выбирает язык сообщений и отчётов (по умолчанию русский при русской
+локали, иначе английский).
+</translation>
+    </message>
+    <message>
+        <source>Chaining vector: %1</source>
+        <translation>Вектор сцепления: %1</translation>
+    </message>
+    <message>
+        <source>Chaining: off</source>
+        <translation>Сцепление: выключено</translation>
+    </message>
+    <message>
+        <source>block</source>
+        <translation>блок</translation>
+    </message>
+    <message>
+        <source>flipped block</source>
+        <translation>блок с изменёнными битами</translation>
+    </message>
+    <message>
+        <source>differing bits</source>
+        <translation>различных битов</translation>
+    </message>
+    <message>
+        <source>plaintext</source>
+        <translation>открытый</translation>
+    </message>
+    <message>
+        <source>+ vector</source>
+        <translation>+ вектор</translation>
+    </message>
+    <message>
+        <source>Round %1, segments: %2</source>
+        <translation>Раунд %1, сегментов: %2</translation>
+    </message>
+    <message>
+        <source>in</source>
+        <translation>вход</translation>
+    </message>
+    <message>
+        <source>substituted</source>
+        <translation>замена</translation>
+    </message>
+    <message>
+        <source>key</source>
+        <translation>ключ</translation>
+    </message>
+    <message>
+        <source>out</source>
+        <translation>выход</translation>
+    </message>
+    <message>
+        <source>ciphertext</source>
+        <translation>шифртекст</translation>
+    </message>
+    <message>
+        <source>Under the rounds&apos; in: &quot;|&quot; a segment begins at the digit&apos;s first bit, &quot;+&quot; at one of its other bits.</source>
+        <translation>Под входом раунда: «|» — сегмент начинается с первого бита цифры, «+» — с одного из других её битов.</translation>
+    </message>
+    <message>
+        <source>One block&apos;s way through the rounds of the key: per round the block entering it, its segments,
+the block after the substitution, the round key and the block after it, as 60 hexadecimal
+digits (240 bits, block bit 0 first). The block is zero unless given.</source>
+        <translation>Путь одного блока через раунды ключа: для каждого раунда блок на входе, его сегменты,
+блок после замены, раундовый ключ и блок после него — 60 шестнадцатеричных цифр
+(240 битов, бит 0 блока первым). Без указания блок нулевой.</translation>
+    </message>
+    <message>
+        <source>The block as 240 digits 0 or 1.</source>
+        <translation>Блок из 240 цифр 0 или 1.</translation>
+    </message>
+    <message>
+        <source>The block as 60 hexadecimal digits.</source>
+        <translation>Блок из 60 шестнадцатеричных цифр.</translation>
+    </message>
+    <message>
+        <source>The block from up to 7 characters, 32 bits each, the rest zero.</source>
+        <translation>Блок из не более чем 7 символов по 32 бита, остальное — нули.</translation>
+    </message>
+    <message>
+        <source>Trace beside it the block with the bits I,J,... (0 to 239) flipped and count the differing bits.</source>
+        <translation>Рядом проследить блок с инвертированными битами I,J,... (от 0 до 239) и подсчитать различающиеся биты.</translation>
+    </message>
+    <message>
+        <source>The chaining vector as 60 hexadecimal digits (by default a fresh one when chaining is on).</source>
+        <translation>Вектор сцепления из 60 шестнадцатеричных цифр (по умолчанию новый, когда сцепление включено).</translation>
+    </message>
+    <message>
+        <source>Print the trace as JSON.</source>
+        <translation>Вывести трассу в формате JSON.</translation>
+    </message>
+    <message>
+        <source>--bits, --hex and --text exclude each other</source>
+        <translation>--bits, --hex и --text исключают друг друга</translation>
+    </message>
+    <message>
+        <source>--bits takes 240 digits 0 or 1</source>
+        <translation>--bits принимает 240 цифр 0 или 1</translation>
+    </message>
+    <message>
+        <source>--hex takes 60 hexadecimal digits</source>
+        <translation>--hex принимает 60 шестнадцатеричных цифр</translation>
+    </message>
+    <message>
+        <source>--text takes up to %1 characters</source>
+        <translation>--text принимает не более %1 символов</translation>
+    </message>
+    <message>
+        <source>--flip takes bit numbers from 0 to 239, separated by commas</source>
+        <translation>--flip принимает номера битов от 0 до 239 через запятую</translation>
+    </message>
+    <message>
+        <source>--vector takes 60 hexadecimal digits</source>
+        <translation>--vector принимает 60 шестнадцатеричных цифр</translation>
+    </message>
+    <message>
+        <source>--vector needs chaining (the key file&apos;s switch or --chain)</source>
+        <translation>--vector требует сцепления (переключатель файла ключа или --chain)</translation>
     </message>
 </context>
 </TS>
