@@ -47,8 +47,8 @@ void TestBlockTrace::followsTheReferenceRoundByRound()
     for (int iteration = 0; iteration < ciphertest::iterations(6); ++iteration) {
         cipherfixture::KeyOptions options;
         options.rounds = iteration == 0 ? 21 : iteration == 1 ? 1 : 1 + static_cast<int>(rng() % 21);
-        options.counts = iteration % 2 ? cipherfixture::KeyOptions::Counts::Uniform
-                                       : cipherfixture::KeyOptions::Counts::Default;
+        options.counts =
+            iteration % 2 ? cipherfixture::KeyOptions::Counts::Uniform : cipherfixture::KeyOptions::Counts::Default;
         const KeySnapshot snapshot = cipherfixture::randomKey(rng, options);
         const Block plaintext = randomBlock(rng), vector = randomBlock(rng);
         for (const bool chaining : {false, true}) {
@@ -97,8 +97,9 @@ void TestBlockTrace::followsTheReferenceRoundByRound()
                 made.tracer->compiled().encryptBlock(encrypted, chaining ? &chain : nullptr);
                 QVERIFY2(trace.ciphertext() == encrypted, what.constData());
                 // Over a key compiled elsewhere the trace is the same.
-                const blocktrace::Trace over = blocktrace::Tracer::over(ciphertest::compiled(snapshot, kernels), snapshot)
-                                                   ->trace(plaintext, chaining ? &vector : nullptr);
+                const blocktrace::Trace over =
+                    blocktrace::Tracer::over(ciphertest::compiled(snapshot, kernels), snapshot)
+                        ->trace(plaintext, chaining ? &vector : nullptr);
                 for (std::size_t r = 0; r < trace.rounds.size(); ++r) {
                     QVERIFY2(over.rounds[r].substituted == trace.rounds[r].substituted, what.constData());
                     QVERIFY2(over.rounds[r].output == trace.rounds[r].output, what.constData());
@@ -150,11 +151,10 @@ void TestBlockTrace::hexForm_data()
     QTest::newRow("block bit 239 is the last digit's low bit")
         << std::vector<int>{239} << QString(59, QLatin1Char('0')) + QStringLiteral("1");
     // Block bits 47 | 48 and 175 | 176 lie on both sides of the boundaries between the number's words.
-    QTest::newRow("across a word boundary") << std::vector<int>{47, 48, 175, 176}
-                                            << QStringLiteral("000000000001")
-                                                   + QStringLiteral("8") + QString(30, QLatin1Char('0'))
-                                                   + QStringLiteral("18")
-                                                   + QString(15, QLatin1Char('0'));
+    QTest::newRow("across a word boundary")
+        << std::vector<int>{47, 48, 175, 176}
+        << QStringLiteral("000000000001") + QStringLiteral("8") + QString(30, QLatin1Char('0')) + QStringLiteral("18") +
+               QString(15, QLatin1Char('0'));
 }
 
 void TestBlockTrace::hexForm()

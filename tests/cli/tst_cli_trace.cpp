@@ -151,8 +151,9 @@ void CliTraceTest::table()
 {
     const Run run = runCli(trace(keyPath_) << QStringLiteral("--no-chain") << QStringLiteral("--hex") << kHex);
     QCOMPARE(run.exitCode, 0);
-    const QJsonObject json =
-        parsedObject(runCli(trace(keyPath_) << "--no-chain" << "--hex" << kHex << "--json").out);
+    const QJsonObject json = parsedObject(runCli(trace(keyPath_) << "--no-chain"
+                                                                 << "--hex" << kHex << "--json")
+                                              .out);
     const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
     QVERIFY(lines.contains(QStringLiteral("Rounds: 3")));
     QVERIFY(lines.contains(QStringLiteral("Chaining: off")));
@@ -180,16 +181,20 @@ void CliTraceTest::table()
 void CliTraceTest::flippedBlock()
 {
     // Through the identity key exactly the flipped bits differ, at every step.
-    const Run identity = runCli(trace(identityPath_) << "--flip" << "3,239,7,3,100" << "--no-chain");
+    const Run identity = runCli(trace(identityPath_) << "--flip"
+                                                     << "3,239,7,3,100"
+                                                     << "--no-chain");
     QCOMPARE(identity.exitCode, 0);
     const QString text = QString::fromUtf8(identity.out);
     // Bit 3 is flipped twice, so bits 7, 100 and 239 differ.
-    const QString flippedHex = QStringLiteral("01") + QString(23, QLatin1Char('0')) + QStringLiteral("8")
-                            + QString(33, QLatin1Char('0')) + QStringLiteral("1");
+    const QString flippedHex = QStringLiteral("01") + QString(23, QLatin1Char('0')) + QStringLiteral("8") +
+                               QString(33, QLatin1Char('0')) + QStringLiteral("1");
     QVERIFY2(text.contains(QStringLiteral("\nout         %1  %2  3\n").arg(QString(60, QLatin1Char('0')), flippedHex)),
              qPrintable(text));
 
-    const Run run = runCli(trace(keyPath_) << "--flip" << "0,119" << "--vector" << kHex << "--json");
+    const Run run = runCli(trace(keyPath_) << "--flip"
+                                           << "0,119"
+                                           << "--vector" << kHex << "--json");
     QCOMPARE(run.exitCode, 0);
     const QJsonObject json = parsedObject(run.out);
     QCOMPARE(json.value("flip").toArray(), (QJsonArray{0, 119}));
