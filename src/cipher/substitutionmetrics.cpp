@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <tuple>
 
 namespace tireon::sbox {
@@ -125,8 +125,7 @@ template <class T> struct Buffer
 using Table = Buffer<std::int32_t>;
 
 // inverses[x] = x^-1 (0 for 0), by walking u = g^k and v = g^-k together over k = 0 .. 2^length - 2.
-bool fillInverses(std::uint32_t modulus, int length, Table &inverses, const Control &control,
-                  Progress &progress)
+bool fillInverses(std::uint32_t modulus, int length, Table &inverses, const Control &control, Progress &progress)
 {
     const std::size_t size = std::size_t{1} << length;
     const std::vector<std::uint64_t> factors = primeFactors(size - 1);
@@ -405,8 +404,8 @@ KeyResult analyseKey(const KeySnapshot &key, const Control &control)
             if (m.affine)
                 summary.affineBits += m.length;
             const double p = m.differentialProbability(), c = m.correlation();
-            if (p > summary.differentialProbability
-                || (p == summary.differentialProbability && m.length < summary.differentialLength)) {
+            if (p > summary.differentialProbability ||
+                (p == summary.differentialProbability && m.length < summary.differentialLength)) {
                 summary.differentialProbability = p;
                 summary.differentialLength = m.length;
             }
@@ -420,8 +419,8 @@ KeyResult analyseKey(const KeySnapshot &key, const Control &control)
     }
     for (std::size_t r = 1; r < report.rounds.size(); ++r) {
         const RoundSummary &a = report.rounds[r], &b = report.rounds[static_cast<std::size_t>(report.weakestRound)];
-        if (std::make_tuple(a.differentialProbability, a.correlation, a.affineBits)
-            > std::make_tuple(b.differentialProbability, b.correlation, b.affineBits))
+        if (std::make_tuple(a.differentialProbability, a.correlation, a.affineBits) >
+            std::make_tuple(b.differentialProbability, b.correlation, b.affineBits))
             report.weakestRound = static_cast<int>(r);
     }
     if (control.progress)

@@ -35,12 +35,12 @@ constexpr int kMaxLength = 240;
 struct LengthMetrics
 {
     int length = 0;
-    bool computed = false;      // measured on the field itself; otherwise the proven values
-    int uniformity = 0;         // delta, exact at every length
-    double linearity = 0;       // Lambda; an upper bound when linearityIsBound
+    bool computed = false; // measured on the field itself; otherwise the proven values
+    int uniformity = 0;    // delta, exact at every length
+    double linearity = 0;  // Lambda; an upper bound when linearityIsBound
     bool linearityIsBound = false;
-    double nonlinearity = 0;    // 2^(L-1) - Lambda / 2; a lower bound when linearityIsBound
-    int degree = 0;             // exact at every length
+    double nonlinearity = 0; // 2^(L-1) - Lambda / 2; a lower bound when linearityIsBound
+    int degree = 0;          // exact at every length
     bool affine = false;
     double differentialProbability() const; // delta / 2^L
     double correlation() const;             // Lambda / 2^L (a bound with the linearity)
@@ -67,7 +67,8 @@ LengthResult lengthMetrics(int length, const Control &control = {});
 
 // The proven figures of inversion in GF(2^L), L >= 3: delta, degree, and the bound on Lambda:
 // |W| <= 2^(L/2+1) + 1 (Weil, W being 1 + a Kloosterman sum), and every W is a multiple of 4, so
-// Lambda <= the largest multiple of 4 not above 2^(L/2+1) + 1. Lengths 1 and 2 are affine and exact.
+// Lambda <= the largest multiple of 4 not above 2^(L/2+1) + 1. Every computed length (3 to 24) reaches this
+// bound exactly, but above them only the bound is claimed. Lengths 1 and 2 are affine and exact.
 LengthMetrics provenMetrics(int length);
 double linearityBound(int length);
 

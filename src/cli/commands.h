@@ -16,5 +16,6 @@ int poly(const QStringList &arguments);
 int avalancheAnalysis(const QStringList &arguments);
 int nistBattery(const QStringList &arguments);
 int traceBlock(const QStringList &arguments);
+int substitutionFigures(const QStringList &arguments);
 
 } // namespace tireon::cli

@@ -1,5 +1,6 @@
 // tireon-cli: key generation, the file jobs, the text workbench, both criteria, the polynomial
-// calculator, the avalanche analysis of a key and the trace of one block from the command line. Exit status 0 on
+// calculator, the avalanche analysis of a key, the trace of one block and the figures of the substitutions
+// from the command line. Exit status 0 on
 // success, 1 when a job fails, 2 on bad usage; messages go to standard error.
 #include "cli/cli.h"
 #include "cli/commands.h"
@@ -30,6 +31,7 @@ const std::pair<const char *, int (*)(const QStringList &)> kCommands[] = {
     {"avalanche", tireon::cli::avalancheAnalysis},
     {"nist", tireon::cli::nistBattery},
     {"trace", tireon::cli::traceBlock},
+    {"sbox", tireon::cli::substitutionFigures},
 };
 
 // Commands whose pictures carry text need the font machinery of a QGuiApplication; it runs on the
@@ -61,7 +63,8 @@ QString overview()
                    "  nist [--bits] [--length N] [--streams K] [--json] [--alpha A] INPUT | -k KEY --dataset "
                    "NAME|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]\n"
                    "  trace -k KEY [--chain | --no-chain] [--vector HEX] [--bits DIGITS | --hex HEX | --text TEXT] "
-                   "[--flip I,J,...] [--json]\n\n"
+                   "[--flip I,J,...] [--json]\n"
+                   "  sbox -k KEY [--json] | --length L [--json]\n\n"
                    "Existing files are never replaced without -f, nor binary output written to a terminal.\n"
                    "\"-\" names standard output after -o, and standard input as FILE (with -o), TEXT,\n"
                    "DIGITS or INPUT.\n"

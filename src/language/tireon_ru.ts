@@ -676,50 +676,6 @@ Polynomials are written with the digits 0 and 1 only, highest power first.</sour
         <translation>ЦИФРЫ</translation>
     </message>
     <message>
-        <source>Usage: tireon-cli [--lang ru|en] COMMAND [OPTIONS] ...
-
-Commands:
-  keygen [--rounds R] [--no-chain] [-o FILE] [-f]
-  encrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
-  decrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
-  text-encrypt -k KEY [--binary] [TEXT | -]
-  text-decrypt -k KEY [--binary] [DIGITS | -]
-  criteria [--bits] [--png FILE] [-f] [--json] INPUT
-  poly inverse MODULUS SOURCE | test POLY | search DEGREE [ATTEMPTS] [COUNT]
-  avalanche -k KEY [--samples N] [--key-samples M] [--blocks FILE] [--seed S] [--json] [--png FILE] [--rounds-png FILE] [-f]
-  nist [--bits] [--length N] [--streams K] [--json] [--alpha A] INPUT | -k KEY --dataset NAME|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]
-  trace -k KEY [--chain | --no-chain] [--vector HEX] [--bits DIGITS | --hex HEX | --text TEXT] [--flip I,J,...] [--json]
-
-Existing files are never replaced without -f, nor binary output written to a terminal.
-&quot;-&quot; names standard output after -o, and standard input as FILE (with -o), TEXT,
-DIGITS or INPUT.
-tireon-cli COMMAND --help describes each command; tireon-cli --version prints the
-version. --lang chooses the language of messages and reports (by default Russian under
-a Russian locale, English otherwise).
-</source>
-        <translation>Использование: tireon-cli [--lang ru|en] КОМАНДА [ПАРАМЕТРЫ] ...
-
-Команды:
-  keygen [--rounds R] [--no-chain] [-o ФАЙЛ] [-f]
-  encrypt -k КЛЮЧ [--chain | --no-chain] [-o ВЫХОД] [-f] [-q] ФАЙЛ...
-  decrypt -k КЛЮЧ [--chain | --no-chain] [-o ВЫХОД] [-f] [-q] ФАЙЛ...
-  text-encrypt -k КЛЮЧ [--binary] [ТЕКСТ | -]
-  text-decrypt -k КЛЮЧ [--binary] [ЦИФРЫ | -]
-  criteria [--bits] [--png ФАЙЛ] [-f] [--json] ВХОД
-  poly inverse МОДУЛЬ МНОГОЧЛЕН | test МНОГОЧЛЕН | search СТЕПЕНЬ [ПОПЫТКИ] [ЧИСЛО]
-  avalanche -k КЛЮЧ [--samples N] [--key-samples M] [--blocks ФАЙЛ] [--seed S] [--json] [--png ФАЙЛ] [--rounds-png ФАЙЛ] [-f]
-  nist [--bits] [--length N] [--streams K] [--json] [--alpha A] ВХОД | -k КЛЮЧ --dataset ИМЯ|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]
-  trace -k КЛЮЧ [--chain | --no-chain] [--vector ШЕСТН_ЦИФРЫ] [--bits ЦИФРЫ | --hex ШЕСТН_ЦИФРЫ | --text ТЕКСТ] [--flip I,J,...] [--json]
-
-Существующие файлы без -f не заменяются, а двоичные данные не выводятся на терминал.
-&quot;-&quot; после -o означает стандартный вывод, а вместо ФАЙЛ (с -o), ТЕКСТ, ЦИФРЫ или ВХОД —
-стандартный ввод.
-tireon-cli КОМАНДА --help описывает каждую команду; tireon-cli --version показывает
-версию. --lang выбирает язык сообщений и отчётов (по умолчанию русский при русской
-локали, иначе английский).
-</translation>
-    </message>
-    <message>
         <source>Chaining vector: %1</source>
         <translation>Вектор сцепления: %1</translation>
     </message>
@@ -834,6 +790,134 @@ digits (240 bits, block bit 0 first). The block is zero unless given.</source>
     <message>
         <source>--vector needs chaining (the key file&apos;s switch or --chain)</source>
         <translation>--vector требует сцепления (переключатель файла ключа или --chain)</translation>
+    </message>
+    <message>
+        <source>Usage: tireon-cli [--lang ru|en] COMMAND [OPTIONS] ...
+
+Commands:
+  keygen [--rounds R] [--no-chain] [-o FILE] [-f]
+  encrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
+  decrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
+  text-encrypt -k KEY [--binary] [TEXT | -]
+  text-decrypt -k KEY [--binary] [DIGITS | -]
+  criteria [--bits] [--png FILE] [-f] [--json] INPUT
+  poly inverse MODULUS SOURCE | test POLY | search DEGREE [ATTEMPTS] [COUNT]
+  avalanche -k KEY [--samples N] [--key-samples M] [--blocks FILE] [--seed S] [--json] [--png FILE] [--rounds-png FILE] [-f]
+  nist [--bits] [--length N] [--streams K] [--json] [--alpha A] INPUT | -k KEY --dataset NAME|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]
+  trace -k KEY [--chain | --no-chain] [--vector HEX] [--bits DIGITS | --hex HEX | --text TEXT] [--flip I,J,...] [--json]
+  sbox -k KEY [--json] | --length L [--json]
+
+Existing files are never replaced without -f, nor binary output written to a terminal.
+&quot;-&quot; names standard output after -o, and standard input as FILE (with -o), TEXT,
+DIGITS or INPUT.
+tireon-cli COMMAND --help describes each command; tireon-cli --version prints the
+version. --lang chooses the language of messages and reports (by default Russian under
+a Russian locale, English otherwise).
+</source>
+        <translation>Использование: tireon-cli [--lang ru|en] КОМАНДА [ПАРАМЕТРЫ] ...
+
+Команды:
+  keygen [--rounds R] [--no-chain] [-o ФАЙЛ] [-f]
+  encrypt -k КЛЮЧ [--chain | --no-chain] [-o ВЫХОД] [-f] [-q] ФАЙЛ...
+  decrypt -k КЛЮЧ [--chain | --no-chain] [-o ВЫХОД] [-f] [-q] ФАЙЛ...
+  text-encrypt -k КЛЮЧ [--binary] [ТЕКСТ | -]
+  text-decrypt -k КЛЮЧ [--binary] [ЦИФРЫ | -]
+  criteria [--bits] [--png ФАЙЛ] [-f] [--json] ВХОД
+  poly inverse МОДУЛЬ МНОГОЧЛЕН | test МНОГОЧЛЕН | search СТЕПЕНЬ [ПОПЫТКИ] [ЧИСЛО]
+  avalanche -k КЛЮЧ [--samples N] [--key-samples M] [--blocks ФАЙЛ] [--seed S] [--json] [--png ФАЙЛ] [--rounds-png ФАЙЛ] [-f]
+  nist [--bits] [--length N] [--streams K] [--json] [--alpha A] ВХОД | -k КЛЮЧ --dataset ИМЯ|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]
+  trace -k КЛЮЧ [--chain | --no-chain] [--vector ШЕСТН_ЦИФРЫ] [--bits ЦИФРЫ | --hex ШЕСТН_ЦИФРЫ | --text ТЕКСТ] [--flip I,J,...] [--json]
+  sbox -k КЛЮЧ [--json] | --length L [--json]
+
+Существующие файлы без -f не заменяются, а двоичные данные не выводятся на терминал.
+&quot;-&quot; после -o означает стандартный вывод, а вместо ФАЙЛ (с -o), ТЕКСТ, ЦИФРЫ или ВХОД —
+стандартный ввод.
+tireon-cli КОМАНДА --help описывает каждую команду; tireon-cli --version показывает
+версию. --lang выбирает язык сообщений и отчётов (по умолчанию русский при русской
+локали, иначе английский).
+</translation>
+    </message>
+    <message>
+        <source>Computed exactly up to %1 bits; above, the values proven for field inversion (&lt;= and &gt;= mark bounds).</source>
+        <translation>Вычислено точно до %1 битов; выше — значения, доказанные для обращения в поле (&lt;= и &gt;= отмечают границы).</translation>
+    </message>
+    <message>
+        <source>length</source>
+        <translation>длина</translation>
+    </message>
+    <message>
+        <source>delta</source>
+        <translation>дельта</translation>
+    </message>
+    <message>
+        <source>probability</source>
+        <translation>вероятность</translation>
+    </message>
+    <message>
+        <source>linearity</source>
+        <translation>линейность</translation>
+    </message>
+    <message>
+        <source>correlation</source>
+        <translation>корреляция</translation>
+    </message>
+    <message>
+        <source>nonlinearity</source>
+        <translation>нелинейность</translation>
+    </message>
+    <message>
+        <source>degree</source>
+        <translation>степень</translation>
+    </message>
+    <message>
+        <source>affine</source>
+        <translation>аффинна</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>да</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>Per round: the bits in affine segments, the largest single-segment differential probability and correlation (at the segment length in brackets).</source>
+        <translation>По раундам: биты в аффинных сегментах, наибольшие дифференциальная вероятность и корреляция одного сегмента (в скобках — длина сегмента).</translation>
+    </message>
+    <message>
+        <source>round</source>
+        <translation>раунд</translation>
+    </message>
+    <message>
+        <source>segments</source>
+        <translation>сегментов</translation>
+    </message>
+    <message>
+        <source>affine bits</source>
+        <translation>афф. битов</translation>
+    </message>
+    <message>
+        <source>Weakest round: %1</source>
+        <translation>Самый слабый раунд: %1</translation>
+    </message>
+    <message>
+        <source>How the segment substitutions resist differential and linear cryptanalysis: per segment length
+the differential uniformity delta and its probability delta/2^L, the linearity and its
+correlation Lambda/2^L, the nonlinearity, the algebraic degree and whether the substitution
+is affine; per round of the key the affine bits and its weakest segment.</source>
+        <translation>Насколько замены сегментов противостоят дифференциальному и линейному криптоанализу: для каждой
+длины сегмента — дифференциальная равномерность delta и её вероятность delta/2^L, линейность
+и её корреляция Lambda/2^L, нелинейность, алгебраическая степень и аффинна ли замена; для
+каждого раунда ключа — аффинные биты и самый слабый сегмент.</translation>
+    </message>
+    <message>
+        <source>The figures of segment length L (1 to 240) instead of a key&apos;s.</source>
+        <translation>Показатели длины сегмента L (от 1 до 240) вместо показателей ключа.</translation>
+    </message>
+    <message>
+        <source>either a key file (-k KEYFILE) or --length L is needed</source>
+        <translation>нужен либо файл ключа (-k KEYFILE), либо --length L</translation>
     </message>
 </context>
 </TS>

@@ -238,14 +238,13 @@ void TestSubstitutionMetrics::computedRangeHasTheProvenValues()
     QCOMPARE(m.degree, proven.degree);
     QVERIFY(!m.affine && !proven.affine);
     QVERIFY(proven.linearityIsBound);
-    QVERIFY(m.linearity <= proven.linearity);
     QCOMPARE(std::fmod(m.linearity, 4.0), 0.0);
-    if (length % 2 == 0) {
-        // The bound is reached at even lengths: nonlinearity 2^(L-1) - 2^(L/2).
-        QCOMPARE(m.linearity, std::ldexp(1.0, length / 2 + 1));
+    // Every computed length reaches the bound; above them only the bound is claimed. At even lengths that
+    // is 2^(L/2+1), so the nonlinearity is 2^(L-1) - 2^(L/2).
+    QCOMPARE(m.linearity, proven.linearity);
+    if (length % 2 == 0)
         QCOMPARE(m.nonlinearity, std::ldexp(1.0, length - 1) - std::ldexp(1.0, length / 2));
-    }
-    QVERIFY(m.nonlinearity >= proven.nonlinearity);
+    QCOMPARE(m.nonlinearity, proven.nonlinearity);
     // Another irreducible polynomial of the same degree gives the same figures.
     if (length <= 16) {
         std::mt19937_64 rng(static_cast<std::uint64_t>(length));
@@ -262,9 +261,9 @@ void TestSubstitutionMetrics::provenAboveTheComputedRange_data()
     QTest::addColumn<int>("length");
     QTest::addColumn<double>("linearity");
     // Even lengths: 2^(L/2+1). Odd: the largest multiple of 4 up to 2^(L/2+1) + 1.
-    QTest::newRow("25") << 25 << 11584.0;  // 2^13.5 = 11585.2
+    QTest::newRow("25") << 25 << 11584.0; // 2^13.5 = 11585.2
     QTest::newRow("26") << 26 << 16384.0;
-    QTest::newRow("27") << 27 << 23168.0;  // 2^14.5 = 23170.5
+    QTest::newRow("27") << 27 << 23168.0; // 2^14.5 = 23170.5
     QTest::newRow("64") << 64 << std::ldexp(1.0, 33);
     QTest::newRow("240") << 240 << std::ldexp(1.0, 121);
 }
