@@ -66,7 +66,8 @@ struct LengthResult
 LengthResult lengthMetrics(int length, const Control &control = {});
 
 // The proven figures of inversion in GF(2^L), L >= 3: delta, degree, and the bound on Lambda:
-// |W| <= 2^(L/2+1) + 1 (Weil, W being 1 + a Kloosterman sum), and every W is a multiple of 4, so
+// |W| <= 2^(L/2+1) + 1 (Weil, W being 1 + a Kloosterman sum), and every W is a multiple of 4 (Kloosterman
+// sums over GF(2^L) are -1 modulo 4; the tests check every Walsh value up to 10 bits), so
 // Lambda <= the largest multiple of 4 not above 2^(L/2+1) + 1. Every computed length (3 to 24) reaches this
 // bound exactly, but above them only the bound is claimed. Lengths 1 and 2 are affine and exact.
 LengthMetrics provenMetrics(int length);

@@ -115,8 +115,7 @@ QString roundTable(const sbox::KeyReport &report)
                    .arg(r + 1, 5)
                    .arg(s.segments, 9)
                    .arg(s.affineBits, 11)
-                   .arg(QStringLiteral("%1 (%2)").arg(share(s.differentialProbability)).arg(s.differentialLength),
-                        18)
+                   .arg(QStringLiteral("%1 (%2)").arg(share(s.differentialProbability)).arg(s.differentialLength), 18)
                    .arg(QStringLiteral("%1%2 (%3)").arg(bound, share(s.correlation)).arg(s.correlationLength), 21);
     }
     out << Cli::tr("Weakest round: %1").arg(report.weakestRound + 1) << '\n';
@@ -151,9 +150,7 @@ int substitutionFigures(const QStringList &arguments)
     sbox::Control control;
     const bool showProgress = stderrIsTerminal();
     if (showProgress)
-        control.progress = [](int percent) {
-            QTextStream(stderr) << '\r' << "sbox: " << percent << '%' << Qt::flush;
-        };
+        control.progress = [](int percent) { QTextStream(stderr) << '\r' << "sbox: " << percent << '%' << Qt::flush; };
     const auto clearProgress = [showProgress] {
         if (showProgress)
             QTextStream(stderr) << "\r\x1b[K" << Qt::flush;

@@ -105,7 +105,8 @@ void CliSboxTest::jsonMatchesCore()
         const QJsonObject round = rounds[r].toObject();
         const sbox::RoundSummary &s = core.rounds[static_cast<std::size_t>(r)];
         QCOMPARE(round.value("round").toInt(), r + 1);
-        QCOMPARE(round.value("segments").toInt(), static_cast<int>(key_.rounds[static_cast<std::size_t>(r)].segments.size()));
+        QCOMPARE(round.value("segments").toInt(),
+                 static_cast<int>(key_.rounds[static_cast<std::size_t>(r)].segments.size()));
         int affine = 0;
         for (const keyfile::Segment &segment : key_.rounds[static_cast<std::size_t>(r)].segments)
             affine += segment.length <= 2 ? segment.length : 0;
@@ -127,7 +128,8 @@ void CliSboxTest::tables()
     QVERIFY2(lines.contains(QStringLiteral("length  delta probability     linearity    correlation    nonlinearity  "
                                            "degree affine")),
              run.out.constData());
-    QVERIFY(lines.contains(QStringLiteral("     1      2           1             2              1               0       1 yes")));
+    QVERIFY(lines.contains(
+        QStringLiteral("     1      2           1             2              1               0       1 yes")));
     QVERIFY(lines.contains(QStringLiteral("round  segments affine bits        probability           correlation")));
     QVERIFY(lines.contains(QStringLiteral("    1       240         240              1 (1)                 1 (1)")));
     QVERIFY(lines.contains(QStringLiteral("Weakest round: 1")));
@@ -148,16 +150,18 @@ void CliSboxTest::oneLength_data()
     QTest::addColumn<QString>("row");
     QTest::addColumn<double>("linearity");
     QTest::addColumn<bool>("bound");
-    QTest::newRow("8 bits") << "8" << "     8      4     0.01563            32          0.125             112       7 no"
+    QTest::newRow("8 bits") << "8"
+                            << "     8      4     0.01563            32          0.125             112       7 no"
                             << 32.0 << false;
-    QTest::newRow("3 bits") << "3" << "     3      2        0.25             4            0.5               2       2 no"
+    QTest::newRow("3 bits") << "3"
+                            << "     3      2        0.25             4            0.5               2       2 no"
                             << 4.0 << false;
-    QTest::newRow("2 bits, affine") << "2"
-                                    << "     2      4           1             4              1               0       1 yes"
-                                    << 4.0 << false;
-    QTest::newRow("25 bits, a bound") << "25"
-                                      << "    25      2    5.96e-08      <= 11584   <= 0.0003452     >= 16771424      24 no"
-                                      << 11584.0 << true;
+    QTest::newRow("2 bits, affine")
+        << "2"
+        << "     2      4           1             4              1               0       1 yes" << 4.0 << false;
+    QTest::newRow("25 bits, a bound")
+        << "25"
+        << "    25      2    5.96e-08      <= 11584   <= 0.0003452     >= 16771424      24 no" << 11584.0 << true;
     QTest::newRow("240 bits") << "240"
                               << "   240      4   2.264e-72  <= 2.658e+36   <= 1.505e-36    >= 8.834e+71     239 no"
                               << std::ldexp(1.0, 121) << true;
@@ -191,8 +195,7 @@ void CliSboxTest::refusals_data()
     QTest::newRow("length 0") << QStringList{"--length", "0"} << QStringLiteral("--length takes 1 to 240");
     QTest::newRow("length 241") << QStringList{"--length", "241"} << QStringLiteral("--length takes 1 to 240");
     QTest::newRow("not a number") << QStringList{"--length", "x"} << QStringLiteral("--length takes 1 to 240");
-    QTest::newRow("an argument") << QStringList{"--length", "8", "more"}
-                                 << QStringLiteral("unexpected argument more");
+    QTest::newRow("an argument") << QStringList{"--length", "8", "more"} << QStringLiteral("unexpected argument more");
 }
 
 void CliSboxTest::refusals()
