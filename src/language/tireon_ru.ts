@@ -907,8 +907,8 @@ the differential uniformity delta and its probability delta/2^L, the linearity a
 correlation Lambda/2^L, the nonlinearity, the algebraic degree and whether the substitution
 is affine; per round of the key the affine bits and its weakest segment.</source>
         <translation>Насколько замены сегментов противостоят дифференциальному и линейному криптоанализу: для каждой
-длины сегмента — дифференциальная равномерность delta и её вероятность delta/2^L, линейность
-и её корреляция Lambda/2^L, нелинейность, алгебраическая степень и аффинна ли замена; для
+длины сегмента — дифференциальная равномерность δ и её вероятность δ/2^L, линейность Λ
+и её корреляция Λ/2^L, нелинейность, алгебраическая степень и аффинна ли замена; для
 каждого раунда ключа — аффинные биты и самый слабый сегмент.</translation>
     </message>
     <message>

@@ -21,9 +21,9 @@ struct Call
 // Names a Russian message may keep in Latin letters: the program's, its commands', the key file's words,
 // file types, symbols and the languages --lang takes. Options, placeholders and paths pass on their own.
 const QSet<QString> kNames = {
-    "tireon", "cli",    "keygen",  "encrypt", "decrypt", "text", "criteria", "poly", "avalanche", "inverse",
-    "test",   "search", "kerun",   "keruk",   "JSON",    "ru",   "en",       "n",    "XY",        "i",
-    "j",      "r",      "TempKey", "scepka",  "yes",     "no",   "help",     "nist", "all",
+    "tireon",  "cli",    "keygen", "encrypt", "decrypt", "text", "criteria", "poly",  "avalanche", "inverse", "test",
+    "search",  "kerun",  "keruk",  "JSON",    "ru",      "en",   "n",        "XY",    "i",         "j",       "r",
+    "TempKey", "scepka", "yes",    "no",      "help",    "nist", "all",      "trace", "sbox",
 };
 
 // The Latin words of `text` that are neither options (-x, --name), placeholders (FILE), paths nor names.
@@ -130,6 +130,12 @@ void TestCliLanguage::initTestCase()
         {"no inverse", {"poly", "inverse", "110", "10"}, {}},
         {"avalanche report", {"avalanche", "-k", "key.keruk", "--samples", "4", "--key-samples", "1"}, {}},
         {"avalanche refusal", {"avalanche", "-k", "key.keruk", "--blocks", "-"}, "0101\n"},
+        {"trace help", {"trace", "--help"}, {}},
+        {"trace refusal", {"trace", "-k", "key.keruk", "--hex", "12"}, {}},
+        {"sbox help", {"sbox", "--help"}, {}},
+        {"sbox of one length", {"sbox", "--length", "8"}, {}},
+        {"sbox of a key", {"sbox", "-k", "key.keruk"}, {}},
+        {"sbox refusal", {"sbox", "--length", "0"}, {}},
         {"bad --lang", {"--lang", "de", "keygen"}, {}},
     };
 }
