@@ -133,20 +133,19 @@ int traceBlock(const QStringList &arguments)
                             "zero unless given."));
     QCommandLineParser &parser = command.parser();
     const QCommandLineOption bits(QStringLiteral("bits"), Cli::tr("The block as 240 digits 0 or 1."),
-                                  QStringLiteral("DIGITS"));
-    const QCommandLineOption hex(QStringLiteral("hex"), Cli::tr("The block as 60 hexadecimal digits."),
-                                 QStringLiteral("HEX"));
+                                  Cli::tr("DIGITS"));
+    const QCommandLineOption hex(QStringLiteral("hex"), Cli::tr("The block as 60 hexadecimal digits."), Cli::tr("HEX"));
     const QCommandLineOption text(QStringLiteral("text"),
                                   Cli::tr("The block from up to 7 characters, 32 bits each, the rest zero."),
-                                  QStringLiteral("TEXT"));
+                                  Cli::tr("TEXT"));
     const QCommandLineOption flip(QStringLiteral("flip"),
                                   Cli::tr("Trace beside it the block with the bits I,J,... (0 to 239) flipped and "
                                           "count the differing bits."),
-                                  QStringLiteral("BITS"));
+                                  Cli::tr("BITS"));
     const QCommandLineOption vector(QStringLiteral("vector"),
                                     Cli::tr("The chaining vector as 60 hexadecimal digits (by default a fresh one "
                                             "when chaining is on)."),
-                                    QStringLiteral("HEX"));
+                                    Cli::tr("HEX"));
     const QCommandLineOption jsonOption(QStringLiteral("json"), Cli::tr("Print the trace as JSON."));
     parser.addOptions({keyOption(), chainOption(), noChainOption(), bits, hex, text, flip, vector, jsonOption});
     if (const int status = command.parse(arguments); status >= 0)

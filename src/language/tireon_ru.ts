@@ -919,5 +919,13 @@ is affine; per round of the key the affine bits and its weakest segment.</source
         <source>either a key file (-k KEYFILE) or --length L is needed</source>
         <translation>нужен либо файл ключа (-k KEYFILE), либо --length L</translation>
     </message>
+    <message>
+        <source>HEX</source>
+        <translation>ШЕСТН_ЦИФРЫ</translation>
+    </message>
+    <message>
+        <source>BITS</source>
+        <translation>БИТЫ</translation>
+    </message>
 </context>
 </TS>
