@@ -677,11 +677,11 @@ Polynomials are written with the digits 0 and 1 only, highest power first.</sour
     </message>
     <message>
         <source>Chaining vector: %1</source>
-        <translation>Вектор сцепления: %1</translation>
+        <translation>Вектор сцепки: %1</translation>
     </message>
     <message>
         <source>Chaining: off</source>
-        <translation>Сцепление: выключено</translation>
+        <translation>Сцепка: выключена</translation>
     </message>
     <message>
         <source>block</source>
@@ -757,7 +757,7 @@ digits (240 bits, block bit 0 first). The block is zero unless given.</source>
     </message>
     <message>
         <source>The chaining vector as 60 hexadecimal digits (by default a fresh one when chaining is on).</source>
-        <translation>Вектор сцепления из 60 шестнадцатеричных цифр (по умолчанию новый, когда сцепление включено).</translation>
+        <translation>Вектор сцепки из 60 шестнадцатеричных цифр (по умолчанию новый, когда сцепка включена).</translation>
     </message>
     <message>
         <source>Print the trace as JSON.</source>
@@ -789,7 +789,7 @@ digits (240 bits, block bit 0 first). The block is zero unless given.</source>
     </message>
     <message>
         <source>--vector needs chaining (the key file&apos;s switch or --chain)</source>
-        <translation>--vector требует сцепления (переключатель файла ключа или --chain)</translation>
+        <translation>--vector требует сцепки (переключатель файла ключа или --chain)</translation>
     </message>
     <message>
         <source>Usage: tireon-cli [--lang ru|en] COMMAND [OPTIONS] ...
