@@ -4,6 +4,7 @@
 #include "app/keypicture.h"
 #include "app/layoutrules.h"
 #include "app/tryguard.h"
+#include "calculator/calculatorjob.h"
 #include "files/convertthread.h"
 #include "files/threadhandoff.h"
 #include "ui_mainwindow.h"
@@ -90,6 +91,7 @@ MainWindow::MainWindow(QWidget *parent)
     statusBar()->addWidget(windowMessageLabel, 1);
     statusBar()->setSizeGripEnabled(false);
 
+    setUpCalculator();
     fitTextsToRoom();
     fitColumnsToRoom();
     setHints();
@@ -147,6 +149,8 @@ MainWindow::~MainWindow()
     // down, after the round pages' bookkeeping is gone.
     disconnect(ui->tabWidget, nullptr, this, nullptr);
     scene.reset();
+    // A running test or search of the calculator is cancelled and waited for; its end is not shown.
+    calculatorJob.reset();
     // A running job is asked to stop (its output is discarded and every file
     // left as it was); its slot returns at the next chunk, then the thread's
     // event loop ends. Only then are the worker and the key it reads freed.

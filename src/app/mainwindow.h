@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "config/roundpage.h"
 #include "criteria/streamjudge.h"
 #include "files/filejob.h"
+#include "poly/stepcontrol.h"
 
+class CalculatorJob;
 class ConvertThread;
 class FileDialogs;
 class QGraphicsScene;
@@ -202,6 +205,12 @@ private:
     void startFileWork();
     void endFileWork();
 
+    // Calculator helpers (src/calculator): its test and search run on calculatorJob with a progress bar and
+    // a cancel button; the inverse's result box turns red on a refusal.
+    void setUpCalculator();
+    void runCalculatorJob(std::function<void(const tireon::StepControl &)> work, std::function<void()> show);
+    void endCalculatorJob();
+
     // Key file helpers (src/config).
     tireon::keyfile::KeyFile keyFileContents() const;
     void applyKeyFile(const tireon::keyfile::KeyFile &key);
@@ -267,6 +276,7 @@ private:
     QElapsedTimer jobTimer;
     std::unique_ptr<QThread> workerThread;
     std::unique_ptr<ConvertThread> worker;
+    std::unique_ptr<CalculatorJob> calculatorJob;
 
     int roundTabsBaseHeight;
     int diagramHeightReserve;

@@ -1,10 +1,10 @@
 #include "calculator/calculatorcore.h"
 
+#include "poly/berlekamp.h"
 #include "poly/gf2raw.h"
 
-#include <QRandomGenerator64>
-
 #include <QCoreApplication>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -99,6 +99,17 @@ QString matrixText(const PolinomM2 &p)
     return s;
 }
 
+QString zeroSourceMessage()
+{
+    return QCoreApplication::translate("Calculator",
+                                       "У нуля нет обратного многочлена (замена сегмента оставляет 0 нулём).");
+}
+
+QString badModulusMessage()
+{
+    return QCoreApplication::translate("Calculator", "Модуль должен иметь степень не ниже 1!");
+}
+
 QString noInverseMessage()
 {
     return QCoreApplication::translate(
@@ -107,14 +118,19 @@ QString noInverseMessage()
 
 Inverse inverse(const QString &modulus, const QString &source)
 {
-    if (modulus.isEmpty() || source.isEmpty())
+    const PolinomM2 m = normalizedPolynomial(modulus);
+    if (m.getPolinomSize() < 2)
+        return {false, true, badModulusMessage()};
+    if (source.isEmpty())
         return {};
-    const PolinomM2 m = normalizedPolynomial(modulus), a = normalizedPolynomial(source);
-    if (!a.isZero() && gf2::trimmed(gf2::gcd(a.packed(), m.packed())) != gf2::Poly{1})
-        return {false, noInverseMessage()};
+    const PolinomM2 a = normalizedPolynomial(source);
+    if (a.isZero())
+        return {false, false, zeroSourceMessage()};
+    if (gf2::trimmed(gf2::gcd(a.packed(), m.packed())) != gf2::Poly{1})
+        return {false, false, noInverseMessage()};
     PolinomM2 result, spare;
     PolinomM2::Evklid(a, m, result, spare);
-    return {true, polynomialText(result)};
+    return {true, false, polynomialText(result)};
 }
 
 QString inverseText(const QString &modulus, const QString &source)
@@ -148,30 +164,122 @@ QString subtractText(const QString &a, const QString &b)
     return bitsText(difference);
 }
 
+namespace {
+
+QString matrixText(const gf2::BerlekampMatrix &m)
+{
+    QString s;
+    s.reserve(static_cast<int>(m.rows() * (m.columns() + 1)));
+    for (unsigned r = 0; r < m.rows(); ++r) {
+        for (unsigned c = 0; c < m.columns(); ++c)
+            s += m.at(r, c) ? QLatin1Char('1') : QLatin1Char('0');
+        s += QLatin1Char('\n');
+    }
+    return s;
+}
+
+// The matrix display of f (leading coefficient 1, at least three coefficients), or why there is none;
+// null when cancelled.
+QString matrixDisplay(const PolinomM2 &f, const StepControl &control, int matrixDegree)
+{
+    const int d = static_cast<int>(f.getPolinomSize()) - 1;
+    if (matrixDegree > 0 && d > matrixDegree)
+        return matrixNotShownMessage(matrixDegree);
+    gf2::BerlekampMatrix m =
+        gf2::BerlekampMatrix::forPolynomial(f.packed().data(), static_cast<int>(f.packed().size()), d);
+    if (!m.reduce(&control))
+        return QString();
+    return matrixText(m);
+}
+
+} // namespace
+
+QString matrixNotShownMessage(int degree)
+{
+    return QCoreApplication::translate("Calculator", "Матрица Берлекемпа выводится для степени не выше %1.")
+        .arg(degree);
+}
+
 Verdict testText(const QString &text)
 {
+    return testText(text, StepControl());
+}
+
+Verdict testText(const QString &text, const StepControl &control, int matrixDegree)
+{
     PolinomM2 f = normalizedPolynomial(text);
-    PolinomM2::testNePrivodim(f);
-    return {f.getPrivodim(), matrixText(f)};
+    if (f.getPolinomSize() < 3) {
+        PolinomM2::testNePrivodim(f);
+        return {f.getPrivodim(), matrixText(f)};
+    }
+    // Two halves of the bar: the verdict, then the matrix.
+    const StepControl verdictPart = control.part(0.0, 0.5);
+    const bool irreducible = gf2::isIrreducible(f.packed().data(), static_cast<int>(f.packed().size()), &verdictPart);
+    if (control.cancelled())
+        return {true, QString(), true};
+    const QString matrix = matrixDisplay(f, control.part(0.5, 0.5), matrixDegree);
+    if (control.cancelled())
+        return {true, QString(), true};
+    return {!irreducible, matrix};
+}
+
+bool SearchResult::anyReducible() const
+{
+    return std::any_of(listed.begin(), listed.end(), [](const Listed &l) { return l.reducible; });
+}
+
+QString outOfAttemptsLine(const QString &digits, unsigned attempts)
+{
+    return QCoreApplication::translate("Calculator", "%1 — приводим: неприводимый не найден (попыток: %2)")
+        .arg(digits)
+        .arg(attempts);
 }
 
 SearchResult search(unsigned n, unsigned attempts, unsigned count)
 {
-    return search(n, attempts, count, [] { return QRandomGenerator64::system()->generate(); });
+    return search(n, attempts, count, systemRandom());
 }
 
-SearchResult search(unsigned n, unsigned attempts, unsigned count, const PolinomM2::RandomSource &draw)
+SearchResult search(unsigned n, unsigned attempts, unsigned count, const RandomSource &draw)
+{
+    return search(n, attempts, count, draw, StepControl());
+}
+
+SearchResult search(unsigned n, unsigned attempts, unsigned count, const RandomSource &draw, const StepControl &control,
+                    int matrixDegree)
 {
     SearchResult result;
-    PolinomM2 p;
+    result.cancelled = true;
+    PolinomM2 p, tested;
+    // The searches take 90 % of the bar, the last polynomial's matrix the rest.
+    const double share = 0.9 / std::max(count, 1u);
     for (unsigned i = 0; i < count; ++i) {
-        p.generateNePrivodim(n, attempts, draw);
+        const StepControl part = control.part(share * i, share);
+        if (!p.generateNePrivodim(n, attempts, draw, &part, &tested))
+            return result;
+        // n <= 2 or no attempt tests nothing: the object itself is the polynomial listed.
+        const PolinomM2 &shown = n <= 2 || attempts == 0 ? p : tested;
+        Listed listed{polynomialText(shown), shown.getPrivodim()};
         if (i)
             result.polynomials += QLatin1Char('\n');
-        result.polynomials += polynomialText(p);
+        result.polynomials += listed.reducible ? outOfAttemptsLine(listed.digits, attempts) : listed.digits;
+        result.listed.push_back(std::move(listed));
     }
-    result.reducible = p.getPrivodim();
-    result.matrixText = matrixText(p);
+    if (result.listed.empty()) {
+        result.cancelled = false;
+        return result;
+    }
+    const bool untested = n <= 2 || attempts == 0;
+    const PolinomM2 &last = untested ? p : tested;
+    result.reducible = last.getPrivodim();
+    if (untested) {
+        result.matrixText = matrixText(last);
+    } else {
+        result.matrixText = matrixDisplay(last, control.part(0.9, 0.1), matrixDegree);
+        if (control.cancelled())
+            return result;
+    }
+    result.cancelled = false;
     return result;
 }
 

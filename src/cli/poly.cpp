@@ -49,7 +49,9 @@ int poly(const QStringList &arguments)
                             "  search DEGREE [ATTEMPTS] [COUNT]  COUNT irreducible polynomials of DEGREE\n"
                             "                                    digits each (degree DEGREE - 1), with the\n"
                             "                                    matrix of the last; DEGREE counts digits as\n"
-                            "                                    the calculator's degree box does\n"
+                            "                                    the calculator's degree box does; a search\n"
+                            "                                    that runs out of attempts lists its last\n"
+                            "                                    candidate, marked, and the exit status is 1\n"
                             "Polynomials are written with the digits 0 and 1 only, highest power first."));
     command.parser().addPositionalArgument(Cli::tr("OPERATION"), Cli::tr("inverse, test or search."));
     if (const int status = command.parse(arguments); status >= 0)
@@ -63,6 +65,8 @@ int poly(const QStringList &arguments)
             !refusal.isEmpty())
             return command.usageError(refusal);
         const calc::Inverse inverse = calc::inverse(args[1], args[2]);
+        if (inverse.badModulus)
+            return command.usageError(inverse.text);
         if (!inverse.exists) {
             complain(inverse.text);
             return Failure;
@@ -91,10 +95,11 @@ int poly(const QStringList &arguments)
         // The calculator passes its degree box on as the number of coefficients; the same number here gives
         // the same polynomials.
         const calc::SearchResult result = calc::search(degree, attempts, count);
-        // The verdict and the matrix are those of the last polynomial listed, as in the calculator.
+        // A search that ran out of attempts says so on its own line; the verdict and the matrix below are
+        // those of the last polynomial listed, as in the calculator.
         printOut(result.polynomials + QLatin1Char('\n') + calc::verdictText(result.reducible) + QLatin1Char('\n') +
                  Cli::tr("Berlekamp matrix (reduced) of the last polynomial above:\n") + result.matrixText);
-        return Success;
+        return result.anyReducible() ? Failure : Success;
     }
     return command.usageError(operation.isEmpty() ? Cli::tr("no operation given")
                                                   : Cli::tr("unknown operation %1").arg(operation));

@@ -38,6 +38,22 @@
         <source>Обратного многочлена не существует: исходный многочлен и модуль имеют общий делитель!</source>
         <translation>No inverse polynomial exists: the source polynomial and the modulus have a common divisor!</translation>
     </message>
+    <message>
+        <source>У нуля нет обратного многочлена (замена сегмента оставляет 0 нулём).</source>
+        <translation>Zero has no inverse (the segment substitution leaves 0 as 0).</translation>
+    </message>
+    <message>
+        <source>Модуль должен иметь степень не ниже 1!</source>
+        <translation>The modulus must be of degree 1 or more!</translation>
+    </message>
+    <message>
+        <source>Матрица Берлекемпа выводится для степени не выше %1.</source>
+        <translation>The Berlekamp matrix is shown for degrees up to %1.</translation>
+    </message>
+    <message>
+        <source>%1 — приводим: неприводимый не найден (попыток: %2)</source>
+        <translation>%1 — reducible: no irreducible polynomial found (attempts: %2)</translation>
+    </message>
 </context>
 <context>
     <name>CipherMessages</name>
@@ -686,6 +702,14 @@ Euclid&apos;s algorithm</translation>
     <message>
         <source>Керуны (*.kerun);;Все файлы (*)</source>
         <translation>Encrypted files (*.kerun);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Отменено</source>
+        <translation>Cancelled</translation>
     </message>
 </context>
 <context>

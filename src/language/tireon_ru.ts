@@ -634,24 +634,6 @@ all выводит одну таблицу: для каждого набора �
         <translation>ИМЯ</translation>
     </message>
     <message>
-        <source>The polynomial calculator:
-  inverse MODULUS SOURCE            inverse of SOURCE modulo MODULUS
-  test POLY                         irreducibility test with its matrix
-  search DEGREE [ATTEMPTS] [COUNT]  COUNT irreducible polynomials of DEGREE
-                                    digits each (degree DEGREE - 1), with the
-                                    matrix of the last; DEGREE counts digits as
-                                    the calculator&apos;s degree box does
-Polynomials are written with the digits 0 and 1 only, highest power first.</source>
-        <translation>Калькулятор многочленов:
-  inverse МОДУЛЬ МНОГОЧЛЕН          МНОГОЧЛЕН, обращённый по модулю МОДУЛЬ
-  test МНОГОЧЛЕН                    проверка неприводимости с её матрицей
-  search СТЕПЕНЬ [ПОПЫТКИ] [ЧИСЛО]  ЧИСЛО неприводимых многочленов по СТЕПЕНЬ
-                                    цифр (степени СТЕПЕНЬ - 1) с матрицей
-                                    последнего; СТЕПЕНЬ считает цифры, как поле
-                                    степени калькулятора
-Многочлены записываются только цифрами 0 и 1, старшая степень первой.</translation>
-    </message>
-    <message>
         <source>OPERATION</source>
         <translation>ОПЕРАЦИЯ</translation>
     </message>
@@ -922,6 +904,28 @@ is affine; per round of the key the affine bits and its weakest segment.</source
     <message>
         <source>HEX</source>
         <translation>ШЕСТН_ЦИФРЫ</translation>
+    </message>
+    <message>
+        <source>The polynomial calculator:
+  inverse MODULUS SOURCE            inverse of SOURCE modulo MODULUS
+  test POLY                         irreducibility test with its matrix
+  search DEGREE [ATTEMPTS] [COUNT]  COUNT irreducible polynomials of DEGREE
+                                    digits each (degree DEGREE - 1), with the
+                                    matrix of the last; DEGREE counts digits as
+                                    the calculator&apos;s degree box does; a search
+                                    that runs out of attempts lists its last
+                                    candidate, marked, and the exit status is 1
+Polynomials are written with the digits 0 and 1 only, highest power first.</source>
+        <translation>Калькулятор многочленов:
+  inverse МОДУЛЬ МНОГОЧЛЕН          МНОГОЧЛЕН, обращённый по модулю МОДУЛЬ
+  test МНОГОЧЛЕН                    проверка неприводимости с её матрицей
+  search СТЕПЕНЬ [ПОПЫТКИ] [ЧИСЛО]  ЧИСЛО неприводимых многочленов по СТЕПЕНЬ
+                                    цифр (степени СТЕПЕНЬ - 1) с матрицей
+                                    последнего; СТЕПЕНЬ считает цифры, как поле
+                                    степени калькулятора; поиск, которому не
+                                    хватило попыток, выводит свой последний
+                                    кандидат с пометкой, и код выхода равен 1
+Многочлены записываются только цифрами 0 и 1, старшая степень первой.</translation>
     </message>
     <message>
         <source>BITS</source>

@@ -52,7 +52,7 @@ BerlekampMatrix BerlekampMatrix::fromRows(unsigned rowCount, unsigned columns, s
     return m;
 }
 
-void BerlekampMatrix::reduce()
+bool BerlekampMatrix::reduce(const StepControl *control)
 {
     // The rows holding a 1 in the current column are gathered first into a bit set, without branches
     // (about half of them do, at random), and then visited in increasing order; every change is at or
@@ -60,6 +60,11 @@ void BerlekampMatrix::reduce()
     std::vector<Word> column(static_cast<std::size_t>(wordsFor(rowCount)) + 1);
     unsigned e = 0;
     for (unsigned m = 0; m < columnCount && e < rowCount; ++m) {
+        if (control) {
+            if (control->cancelled())
+                return false;
+            control->report(static_cast<double>(m) / columnCount);
+        }
         const unsigned power = columnCount - 1 - m;
         const unsigned wi = power >> 6, bi = power & 63u;
         const unsigned n = rowCount - e;
@@ -91,6 +96,7 @@ void BerlekampMatrix::reduce()
         if (found)
             ++e;
     }
+    return true;
 }
 
 bool BerlekampMatrix::at(unsigned r, unsigned column) const

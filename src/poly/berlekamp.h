@@ -9,6 +9,7 @@
 // leaves is fully determined, not just its rank.
 
 #include "poly/gf2raw.h"
+#include "poly/stepcontrol.h"
 
 #include <vector>
 
@@ -28,7 +29,8 @@ public:
     // Gaussian elimination, column by column from the left. For every column, the rows at or below the
     // next pivot row e that hold a 1 there are taken in increasing order: the first one is exchanged
     // with row e; every further one (the o-th) gets row e added and is then exchanged with row e + o.
-    void reduce();
+    // A control (may be null) is polled column by column; false when it stopped the reduction halfway.
+    bool reduce(const StepControl *control = nullptr);
 
     unsigned rows() const { return rowCount; }
     unsigned columns() const { return columnCount; }

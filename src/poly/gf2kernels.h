@@ -3,6 +3,7 @@
 // The table of raw kernels; one instance per instruction set (see gf2kernels.inc).
 
 #include "poly/gf2raw.h"
+#include "poly/stepcontrol.h"
 
 #include <vector>
 
@@ -15,7 +16,7 @@ struct KernelTable
     void (*extendedEuclid)(const Word *a, const Word *b, int words, Word *g, Word *x, Word *y);
     void (*gcd)(const Word *a, const Word *b, int words, Word *g);
     void (*multiply)(const Word *a, const Word *b, int words, Word *r);
-    bool (*isIrreducible)(const Word *f, int words);
+    bool (*isIrreducible)(const Word *f, int words, const StepControl *control);
     void (*clmul)(Word a, Word b, Word &lo, Word &hi);
 };
 

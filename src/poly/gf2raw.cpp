@@ -70,9 +70,9 @@ int degree(const Word *p, int words)
     return -1;
 }
 
-bool isIrreducible(const Word *f, int words)
+bool isIrreducible(const Word *f, int words, const StepControl *control)
 {
-    return active().isIrreducible(f, words);
+    return active().isIrreducible(f, words, control);
 }
 
 bool isSquareFree(const Word *f, int words)

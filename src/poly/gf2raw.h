@@ -16,6 +16,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace tireon {
+class StepControl;
+}
+
 namespace tireon::gf2 {
 
 using Word = std::uint64_t;
@@ -70,10 +74,12 @@ Poly multiply(const Poly &a, const Poly &b);
 
 // Irreducibility of f (exact, any degree): Ben-Or's test, which finds small factors first and so
 // rejects most reducible polynomials after a few squarings. Constants and zero are not irreducible.
-bool isIrreducible(const Word *f, int words);
-inline bool isIrreducible(const Poly &f)
+// A control (may be null) is polled between squarings; once it is cancelled the answer is false and
+// means nothing.
+bool isIrreducible(const Word *f, int words, const StepControl *control = nullptr);
+inline bool isIrreducible(const Poly &f, const StepControl *control = nullptr)
 {
-    return isIrreducible(f.data(), static_cast<int>(f.size()));
+    return isIrreducible(f.data(), static_cast<int>(f.size()), control);
 }
 
 // True exactly when gcd(f, f') is the polynomial 1, i.e. f is non-zero and has no repeated factor.

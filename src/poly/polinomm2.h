@@ -20,6 +20,10 @@
 
 #include "poly/randomsource.h"
 
+namespace tireon {
+class StepControl;
+}
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,6 +71,13 @@ public:
 
     void generateNePrivodim(unsigned int n, unsigned int attempts);
     void generateNePrivodim(unsigned int n, unsigned int attempts, const RandomSource &draw);
+    // The same search polling `control` (may be null) between candidates and inside long tests. Returns
+    // false when it was cancelled, the object then unchanged. `lastTested` (may be null) gets the last
+    // candidate put to the test, with its own verdict and matrix: the polynomial found, or after a search
+    // that ran out of attempts the candidate before the one the object holds. Nothing is tested when
+    // n <= 2 or attempts = 0, and `lastTested` is then left as it was.
+    bool generateNePrivodim(unsigned int n, unsigned int attempts, const RandomSource &draw,
+                            const tireon::StepControl *control, PolinomM2 *lastTested);
     static void testNePrivodim(PolinomM2 &f);
 
     // Packed coefficients (bit i = coefficient of x^i), for callers that work on words.

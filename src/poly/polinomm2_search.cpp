@@ -10,6 +10,7 @@
 #include "poly/berlekamp.h"
 #include "poly/gf2raw.h"
 #include "poly/polinomm2_matrix.h"
+#include "poly/stepcontrol.h"
 
 #include <QRandomGenerator64>
 
@@ -57,44 +58,92 @@ private:
     Poly derivative, g;
 };
 
+// How often the candidate loops poll a control: a candidate's test is short next to a poll.
+constexpr unsigned kCandidatesPerPoll = 16;
+
+// False when the control asks to stop; at every kCandidatesPerPoll-th step reports `fraction`.
+bool goOn(const tireon::StepControl *control, std::uint64_t step, double fraction)
+{
+    if (!control || step % kCandidatesPerPoll != 0)
+        return true;
+    if (control->cancelled())
+        return false;
+    control->report(fraction);
+    return true;
+}
+
+enum class Outcome
+{
+    Found,
+    Exhausted,
+    Cancelled,
+};
+
+// The candidate loops report their own progress; a test inside them is only asked to stop.
+struct SearchControl
+{
+    const tireon::StepControl *control;
+    tireon::StepControl test;
+};
+
+bool irreducible(const Poly &c, const SearchControl &control)
+{
+    return gf2::isIrreducible(c.data(), static_cast<int>(c.size()), control.control ? &control.test : nullptr);
+}
+
+bool cancelled(const tireon::StepControl *control)
+{
+    return control && control->cancelled();
+}
+
 // The candidates visited from a start S are S, S + 1, ... (advance), except that the step after a failed
 // test that leaves the constant term 0 is skipped by forcing it back to 1; so every candidate with
 // constant term 1 is visited, in order, and only those can be irreducible. Each attempt visits at least
 // one candidate, so when the first irreducible odd candidate W lies at most `attempts` candidates from S,
 // the search ends at W whatever the square-free filter did in between. Checking only the odd candidates
-// saves the gcd of every candidate. Returns false (p unchanged) when that bound does not settle it.
-bool firstIrreducibleWithin(Poly &p, unsigned int d, unsigned int attempts)
+// saves the gcd of every candidate. Exhausted (p unchanged) when that bound does not settle it.
+Outcome firstIrreducibleWithin(Poly &p, unsigned int d, unsigned int attempts, const SearchControl &control)
 {
     Poly c = p;
-    const int w = static_cast<int>(c.size());
     for (std::uint64_t visited = 1; visited <= attempts; visited += 2) {
-        if (gf2::isIrreducible(c.data(), w)) {
+        // The odd candidates first; when they do not settle it, exactSearch goes over the same range.
+        if (!goOn(control.control, visited / 2, 0.5 * static_cast<double>(visited) / attempts))
+            return Outcome::Cancelled;
+        const bool found = irreducible(c, control);
+        if (cancelled(control.control))
+            return Outcome::Cancelled;
+        if (found) {
             p = std::move(c);
-            return true;
+            return Outcome::Found;
         }
         advance(c, d);
         advance(c, d);
     }
-    return false;
+    return Outcome::Exhausted;
 }
 
 // The search step by step, candidate by candidate: the square-free filter decides which candidates use up an
-// attempt. p is the start with leading coefficient and constant term set. Returns the verdict; p ends
-// on the found polynomial or the candidate after the last one tested, `tested` holds the last tested.
-bool exactSearch(Poly &p, unsigned int d, unsigned int attempts, Poly &tested)
+// attempt. p is the start with leading coefficient and constant term set. p ends on the found polynomial or
+// the candidate after the last one tested, `tested` holds the last tested.
+Outcome exactSearch(Poly &p, unsigned int d, unsigned int attempts, Poly &tested, const SearchControl &control)
 {
     SquareFreeCheck squareFree(static_cast<int>(p.size()));
     for (unsigned int attempt = 0; attempt < attempts; ++attempt) {
+        if (!goOn(control.control, attempt, 0.5 + 0.5 * attempt / attempts))
+            return Outcome::Cancelled;
         gf2::setBit(p.data(), d);
         gf2::setBit(p.data(), 0);
         while (!squareFree(p))
             advance(p, d);
         tested = p;
-        if (gf2::isIrreducible(p.data(), static_cast<int>(p.size())))
-            return false;
+        const bool found = irreducible(p, control);
+        if (cancelled(control.control))
+            return Outcome::Cancelled;
+        if (found)
+            return Outcome::Found;
         advance(p, d);
     }
-    return true;
+    return Outcome::Exhausted;
 }
 
 } // namespace
@@ -106,18 +155,24 @@ void PolinomM2::generateNePrivodim(unsigned int n, unsigned int attempts)
 
 void PolinomM2::generateNePrivodim(unsigned int n, unsigned int attempts, const RandomSource &draw)
 {
+    generateNePrivodim(n, attempts, draw, nullptr, nullptr);
+}
+
+bool PolinomM2::generateNePrivodim(unsigned int n, unsigned int attempts, const RandomSource &draw,
+                                   const tireon::StepControl *control, PolinomM2 *lastTested)
+{
     if (n <= 2) {
         // One random bit into the leading coefficient; size, verdict and matrix stay.
         const bool b = draw() & 1u;
         if (polinomSize == 0) {
             assignValue(Poly(1, b ? 1 : 0), 1);
-            return;
+            return true;
         }
         const unsigned int power = polinomSize - 1;
         polinom[power / 64u] &= ~(Word{1} << (power % 64u));
         if (b)
             gf2::setBit(polinom.data(), power);
-        return;
+        return true;
     }
 
     const unsigned int d = n - 1;
@@ -126,6 +181,8 @@ void PolinomM2::generateNePrivodim(unsigned int n, unsigned int attempts, const 
     for (unsigned int i = 0; i < n; ++i) {
         if (draw() & 1u)
             gf2::setBit(p.data(), d - i);
+        if (i % 65536 == 65535 && cancelled(control))
+            return false;
     }
 
     // attempts = 0 tests nothing: the object gets the random start as drawn, marked reducible, no matrix.
@@ -134,12 +191,21 @@ void PolinomM2::generateNePrivodim(unsigned int n, unsigned int attempts, const 
     if (attempts > 0) {
         gf2::setBit(p.data(), d);
         gf2::setBit(p.data(), 0);
-        if (firstIrreducibleWithin(p, d, attempts)) {
-            reducible = false;
+        const SearchControl searchControl{control, control ? control->withoutProgress() : tireon::StepControl()};
+        Outcome outcome = firstIrreducibleWithin(p, d, attempts, searchControl);
+        if (outcome == Outcome::Found) {
             tested = p;
-        } else {
-            reducible = exactSearch(p, d, attempts, tested);
+        } else if (outcome == Outcome::Exhausted) {
+            outcome = exactSearch(p, d, attempts, tested, searchControl);
         }
+        if (outcome == Outcome::Cancelled)
+            return false;
+        reducible = outcome != Outcome::Found;
+    }
+    if (lastTested && !tested.empty()) {
+        lastTested->assignValue(tested, n);
+        lastTested->privodim = reducible;
+        lastTested->setMatrix(Matrix::pending(tested, static_cast<int>(d)), d - 1);
     }
     assignValue(std::move(p), n);
     privodim = reducible;
@@ -147,6 +213,7 @@ void PolinomM2::generateNePrivodim(unsigned int n, unsigned int attempts, const 
         setMatrix(nullptr, 0);
     else
         setMatrix(Matrix::pending(std::move(tested), static_cast<int>(d)), d - 1);
+    return true;
 }
 
 void PolinomM2::testNePrivodim(PolinomM2 &f)

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <random>
 
@@ -59,6 +61,12 @@ private slots:
     void searchOfThreeCoefficients();
     void searchOutOfAttempts();
     void searchOfEightyCoefficients();
+    void searchListsEachVerdict_data();
+    void searchListsEachVerdict();
+    void cancelStopsHalfway_data();
+    void cancelStopsHalfway();
+    void progressRises();
+    void largeMatrixNotShown();
     void verdictDisplay();
 };
 
@@ -71,8 +79,13 @@ void TestCalculatorCore::inverse_data()
                                     << "111011011111001111111010010010101";
     QTest::newRow("inverse of one") << modulus36 << "1"
                                     << "1";
-    QTest::newRow("source of zeros") << modulus36 << "0000"
-                                     << "0";
+    QTest::newRow("zero has no inverse") << modulus36 << "0000" << zeroSourceMessage();
+    QTest::newRow("modulus 1 refused") << "1"
+                                       << "1" << badModulusMessage();
+    QTest::newRow("modulus of zeros refused") << "000"
+                                              << "1" << badModulusMessage();
+    QTest::newRow("modulus refused before a zero source") << "01"
+                                                          << "0" << badModulusMessage();
     QTest::newRow("leading zeros of both dropped") << "000" + modulus36 << "0011010101"
                                                    << "111011011111001111111010010010101";
     const QString none = noInverseMessage();
@@ -87,9 +100,8 @@ void TestCalculatorCore::inverse_data()
     QTest::newRow("reducible modulus, coprime source: the inverse") << "10101"
                                                                     << "10"
                                                                     << "1010";
-    QTest::newRow("empty modulus") << ""
-                                   << "11010101"
-                                   << "";
+    QTest::newRow("empty modulus refused") << ""
+                                           << "11010101" << badModulusMessage();
     QTest::newRow("empty source") << modulus36 << ""
                                   << "";
     QTest::newRow("digits 2 to 9 count as 1") << modulus36 << "22010905"
@@ -101,7 +113,12 @@ void TestCalculatorCore::inverse()
     QFETCH(QString, modulus);
     QFETCH(QString, source);
     QFETCH(QString, expected);
-    QCOMPARE(inverseText(modulus, source), expected);
+    const Inverse x = tireon::calculator::inverse(modulus, source);
+    QCOMPARE(x.text, expected);
+    const bool refused =
+        expected == zeroSourceMessage() || expected == noInverseMessage() || expected == badModulusMessage();
+    QCOMPARE(x.exists, !refused);
+    QCOMPARE(x.badModulus, expected == badModulusMessage());
 }
 
 void TestCalculatorCore::inverseOfLongInputs()
@@ -247,11 +264,119 @@ void TestCalculatorCore::searchOfThreeCoefficients()
 
 void TestCalculatorCore::searchOutOfAttempts()
 {
-    // One attempt from "100": "110" = x(x + 1) is tested and fails; the list shows the next candidate.
+    // One attempt from "100": "110" = x(x + 1) is tested and fails; the list shows it, marked, with its own
+    // matrix (not "111", the next candidate, which is irreducible).
     const SearchResult r = search(3, 1, 1, fixedBits({1, 0, 0}));
-    QCOMPARE(r.polynomials, QStringLiteral("111"));
+    QCOMPARE(r.polynomials, outOfAttemptsLine(QStringLiteral("110"), 1));
+    QCOMPARE(r.listed.size(), std::size_t{1});
+    QCOMPARE(r.listed[0].digits, QStringLiteral("110"));
+    QVERIFY(r.listed[0].reducible);
+    QVERIFY(r.anyReducible());
     QCOMPARE(r.reducible, true);
     QCOMPARE(r.matrixText, QStringLiteral("00\n"));
+    QCOMPARE(r.matrixText, testText(QStringLiteral("110")).matrixText);
+}
+
+void TestCalculatorCore::searchListsEachVerdict_data()
+{
+    QTest::addColumn<unsigned>("n");
+    QTest::addColumn<unsigned>("attempts");
+    QTest::newRow("degree 19, one attempt") << 20u << 1u;
+    QTest::newRow("degree 2, one attempt") << 3u << 1u;
+    QTest::newRow("degree 40, three attempts") << 41u << 3u;
+    QTest::newRow("degree 79, enough attempts") << 80u << 1000u;
+}
+
+// Every listed polynomial carries the verdict a test of it gives, earlier lines included, and the matrix
+// shown is the last line's own.
+void TestCalculatorCore::searchListsEachVerdict()
+{
+    QFETCH(unsigned, n);
+    QFETCH(unsigned, attempts);
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        const SearchResult r = search(n, attempts, 5, tireon::seededRandom(seed));
+        QCOMPARE(r.listed.size(), std::size_t{5});
+        QStringList lines;
+        for (const Listed &l : r.listed) {
+            QCOMPARE(l.digits.size(), static_cast<int>(n));
+            QCOMPARE(l.reducible, testText(l.digits).reducible);
+            lines << (l.reducible ? outOfAttemptsLine(l.digits, attempts) : l.digits);
+        }
+        QCOMPARE(r.polynomials, lines.join(QLatin1Char('\n')));
+        const Verdict last = testText(r.listed.back().digits);
+        QCOMPARE(r.reducible, last.reducible);
+        QCOMPARE(r.matrixText, last.matrixText);
+        QVERIFY(!r.cancelled);
+    }
+}
+
+void TestCalculatorCore::cancelStopsHalfway_data()
+{
+    QTest::addColumn<bool>("isSearch");
+    QTest::addColumn<int>("reportsBeforeCancel"); // 0: cancelled before the start
+    QTest::newRow("test, cancelled at once") << false << 0;
+    QTest::newRow("test, cancelled halfway") << false << 3;
+    QTest::newRow("search, cancelled at once") << true << 0;
+    QTest::newRow("search, cancelled halfway") << true << 3;
+}
+
+// x^9689 + x^84 + 1 is irreducible: its test squares some 4800 times, a search of 2000 digits tests
+// many candidates; both stop soon after the flag is set.
+void TestCalculatorCore::cancelStopsHalfway()
+{
+    QFETCH(bool, isSearch);
+    QFETCH(int, reportsBeforeCancel);
+    std::atomic<bool> cancel{reportsBeforeCancel == 0};
+    int reports = 0;
+    int reportsAfterCancel = 0;
+    const tireon::StepControl control(&cancel, [&](double) {
+        if (cancel)
+            ++reportsAfterCancel;
+        if (++reports == reportsBeforeCancel)
+            cancel = true;
+    });
+    if (isSearch) {
+        const SearchResult r = search(2000, 100000, 50, tireon::seededRandom(5), control);
+        QVERIFY(r.cancelled);
+        QVERIFY(r.listed.size() < 50);
+    } else {
+        QString trinomial(9690, QLatin1Char('0'));
+        trinomial[0] = trinomial[9689 - 84] = trinomial[9689] = QLatin1Char('1');
+        const Verdict v = testText(trinomial, control);
+        QVERIFY(v.cancelled);
+    }
+    QVERIFY(reportsAfterCancel <= 1);
+}
+
+void TestCalculatorCore::progressRises()
+{
+    std::atomic<bool> cancel{false};
+    std::vector<double> seen;
+    const tireon::StepControl control(&cancel, [&](double f) { seen.push_back(f); });
+    const Verdict v =
+        testText(QStringLiteral("1") + QString(231, QLatin1Char('0')) + QStringLiteral("100101001"), control);
+    QVERIFY(!v.cancelled);
+    QVERIFY(!v.reducible);
+    QVERIFY(!seen.empty());
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+    QVERIFY(seen.front() >= 0.0 && seen.back() <= 1.0);
+    seen.clear();
+    const SearchResult r = search(300, 1000, 4, tireon::seededRandom(3), control);
+    QVERIFY(!r.cancelled);
+    QVERIFY(seen.size() > 4);
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+    QVERIFY(seen.front() >= 0.0 && seen.back() <= 1.0);
+}
+
+void TestCalculatorCore::largeMatrixNotShown()
+{
+    QString trinomial(1030, QLatin1Char('0')); // x^1029 + x^... + 1, whatever its verdict
+    trinomial[0] = trinomial[1000] = trinomial[1029] = QLatin1Char('1');
+    const Verdict shown = testText(trinomial, tireon::StepControl(), 1029);
+    QCOMPARE(shown.matrixText.count(QLatin1Char('\n')), 1028);
+    const Verdict hidden = testText(trinomial, tireon::StepControl(), 1028);
+    QCOMPARE(hidden.matrixText, matrixNotShownMessage(1028));
+    QCOMPARE(hidden.reducible, shown.reducible);
 }
 
 void TestCalculatorCore::searchOfEightyCoefficients()

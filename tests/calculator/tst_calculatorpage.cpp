@@ -1,7 +1,11 @@
 // The calculator page driven through its widgets: the five buttons, their
 // texts, the verdict colours and the matrix display.
 #include "app/mainwindow.h"
+#include "calculator/calculatorcore.h"
 #include "ui_mainwindow.h"
+
+#include <QProgressBar>
+#include <QPushButton>
 
 #include <QtTest>
 
@@ -32,9 +36,19 @@ private slots:
     void searchSmallDegree();
     void searchListsFoundPolynomials();
     void searchThenTestAgrees();
+    void searchMarksEachLine();
+    void windowTurnsWhileWorking_data();
+    void windowTurnsWhileWorking();
+    void closingCancelsTheRun();
 
 private:
     Ui_MainWindow &ui() { return MainWindowProbe::ui(*window); }
+    // Clicks a calculator button and waits for its run on the worker to end.
+    void clickAndWait(QPushButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(ui().pushButton_13->isEnabled() && ui().pushButton_15->isEnabled(), 30000);
+    }
     std::unique_ptr<MainWindow> window;
 };
 
@@ -43,20 +57,28 @@ void TestCalculatorPage::inverse_data()
     QTest::addColumn<QString>("modulus");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("refused");
     QTest::newRow("form defaults") << QStringLiteral("100000000000000000000000000000000101")
-                                   << QStringLiteral("11010101") << QStringLiteral("111011011111001111111010010010101");
-    QTest::newRow("inverse of 1") << QStringLiteral("10011") << QStringLiteral("1") << QStringLiteral("1");
-    QTest::newRow("zero source") << QStringLiteral("10011") << QStringLiteral("0000") << QStringLiteral("0");
+                                   << QStringLiteral("11010101") << QStringLiteral("111011011111001111111010010010101")
+                                   << false;
+    QTest::newRow("inverse of 1") << QStringLiteral("10011") << QStringLiteral("1") << QStringLiteral("1") << false;
+    QTest::newRow("zero has no inverse") << QStringLiteral("10011") << QStringLiteral("0000")
+                                         << QStringLiteral(
+                                                "У нуля нет обратного многочлена (замена сегмента оставляет 0 нулём).")
+                                         << true;
     QTest::newRow("leading zeros dropped")
-        << QStringLiteral("0010011") << QStringLiteral("00010") << QStringLiteral("1001");
-    QTest::newRow("empty source") << QStringLiteral("10011") << QString() << QString();
-    QTest::newRow("empty modulus") << QString() << QStringLiteral("101") << QString();
+        << QStringLiteral("0010011") << QStringLiteral("00010") << QStringLiteral("1001") << false;
+    QTest::newRow("empty source") << QStringLiteral("10011") << QString() << QString() << false;
+    const QString badModulus = QStringLiteral("Модуль должен иметь степень не ниже 1!");
+    QTest::newRow("empty modulus") << QString() << QStringLiteral("101") << badModulus << true;
+    QTest::newRow("modulus 1") << QStringLiteral("1") << QStringLiteral("1") << badModulus << true;
+    QTest::newRow("modulus 0") << QStringLiteral("0") << QStringLiteral("1") << badModulus << true;
     const QString none =
         QStringLiteral("Обратного многочлена не существует: исходный многочлен и модуль имеют общий делитель!");
-    QTest::newRow("common factor x^2 + x + 1") << QStringLiteral("10101") << QStringLiteral("111") << none;
-    QTest::newRow("source equal to the modulus") << QStringLiteral("10011") << QStringLiteral("10011") << none;
+    QTest::newRow("common factor x^2 + x + 1") << QStringLiteral("10101") << QStringLiteral("111") << none << true;
+    QTest::newRow("source equal to the modulus") << QStringLiteral("10011") << QStringLiteral("10011") << none << true;
     QTest::newRow("reducible modulus, coprime source")
-        << QStringLiteral("10101") << QStringLiteral("10") << QStringLiteral("1010");
+        << QStringLiteral("10101") << QStringLiteral("10") << QStringLiteral("1010") << false;
 }
 
 void TestCalculatorPage::inverse()
@@ -64,15 +86,20 @@ void TestCalculatorPage::inverse()
     QFETCH(QString, modulus);
     QFETCH(QString, source);
     QFETCH(QString, expected);
+    QFETCH(bool, refused);
     const QPalette palette = ui().plainTextEdit_3->palette();
     const QString styleSheet = ui().plainTextEdit_3->styleSheet();
+    // A refusal before turns the box red; the next answer takes the form's colours back.
+    ui().plainTextEdit_5->setPlainText(QStringLiteral("1"));
+    QTest::mouseClick(ui().pushButton_2, Qt::LeftButton);
+    QCOMPARE(ui().plainTextEdit_3->styleSheet(), kRed);
     ui().plainTextEdit_5->setPlainText(modulus);
     ui().plainTextEdit_4->setPlainText(source);
     QTest::mouseClick(ui().pushButton_2, Qt::LeftButton);
     QCOMPARE(ui().plainTextEdit_3->toPlainText(), expected);
-    // A refusal is shown like a result, in the slot's own colours.
-    QCOMPARE(ui().plainTextEdit_3->palette(), palette);
-    QCOMPARE(ui().plainTextEdit_3->styleSheet(), styleSheet);
+    QCOMPARE(ui().plainTextEdit_3->styleSheet(), refused ? kRed : styleSheet);
+    if (!refused)
+        QCOMPARE(ui().plainTextEdit_3->palette(), palette);
 }
 
 void TestCalculatorPage::sumAndDifference_data()
@@ -129,7 +156,7 @@ void TestCalculatorPage::test()
     QFETCH(QString, matrix);
     QFETCH(bool, reducible);
     ui().plainTextEdit_10->setPlainText(polynomial);
-    QTest::mouseClick(ui().pushButton_13, Qt::LeftButton);
+    clickAndWait(ui().pushButton_13);
     QCOMPARE(ui().lineEdit_5->text(), reducible ? QStringLiteral("Приводим") : QStringLiteral("Неприводим"));
     QCOMPARE(ui().lineEdit_5->styleSheet(), reducible ? kRed : kGreen);
     const QStringList rows = ui().plainTextEdit_9->toPlainText().split(QLatin1Char('\n'));
@@ -145,7 +172,7 @@ void TestCalculatorPage::searchSmallDegree()
     ui().spinBox_13->setValue(3);
     ui().spinBox_12->setValue(2);
     ui().spinBox_11->setValue(2);
-    QTest::mouseClick(ui().pushButton_15, Qt::LeftButton);
+    clickAndWait(ui().pushButton_15);
     QCOMPARE(ui().plainTextEdit_10->toPlainText(), QStringLiteral("111\n111"));
     QCOMPARE(ui().plainTextEdit_9->toPlainText(), QStringLiteral("01\n"));
     QCOMPARE(ui().lineEdit_5->text(), QStringLiteral("Неприводим"));
@@ -156,7 +183,7 @@ void TestCalculatorPage::searchSmallDegree()
 void TestCalculatorPage::searchListsFoundPolynomials()
 {
     ui().spinBox_11->setValue(4); // degree 79 (80 digits), 1000 attempts: the form's defaults
-    QTest::mouseClick(ui().pushButton_15, Qt::LeftButton);
+    clickAndWait(ui().pushButton_15);
     const QStringList lines = ui().plainTextEdit_10->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 4);
     for (const QString &line : lines) {
@@ -171,13 +198,102 @@ void TestCalculatorPage::searchListsFoundPolynomials()
 void TestCalculatorPage::searchThenTestAgrees()
 {
     ui().spinBox_13->setValue(40);
-    QTest::mouseClick(ui().pushButton_15, Qt::LeftButton);
+    clickAndWait(ui().pushButton_15);
     const QString found = ui().plainTextEdit_10->toPlainText();
     const QString matrix = ui().plainTextEdit_9->toPlainText();
     QCOMPARE(found.size(), 40);
-    QTest::mouseClick(ui().pushButton_13, Qt::LeftButton);
+    clickAndWait(ui().pushButton_13);
     QCOMPARE(ui().lineEdit_5->text(), QStringLiteral("Неприводим"));
     QCOMPARE(ui().plainTextEdit_9->toPlainText(), matrix);
+}
+
+// One attempt at degree 19 often fails: such a line says so after its digits, the others are bare, and the
+// verdict and matrix shown are the last line's own.
+void TestCalculatorPage::searchMarksEachLine()
+{
+    ui().spinBox_13->setValue(20);
+    ui().spinBox_12->setValue(1);
+    ui().spinBox_11->setValue(6);
+    clickAndWait(ui().pushButton_15);
+    const QStringList lines = ui().plainTextEdit_10->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 6);
+    QString last;
+    for (const QString &line : lines) {
+        last = line.left(20);
+        const bool reducible = tireon::calculator::testText(last).reducible;
+        QCOMPARE(line, reducible ? tireon::calculator::outOfAttemptsLine(last, 1) : last);
+    }
+    const tireon::calculator::Verdict verdict = tireon::calculator::testText(last);
+    QCOMPARE(ui().lineEdit_5->text(), tireon::calculator::verdictText(verdict.reducible));
+    QCOMPARE(ui().plainTextEdit_9->toPlainText(), verdict.matrixText);
+}
+
+namespace {
+// x^19937 + x^881 + 1, irreducible: its test takes seconds.
+QString longIrreducible()
+{
+    QString t(19938, QLatin1Char('0'));
+    t[0] = t[19937 - 881] = t[19937] = QLatin1Char('1');
+    return t;
+}
+} // namespace
+
+void TestCalculatorPage::windowTurnsWhileWorking_data()
+{
+    QTest::addColumn<bool>("isSearch");
+    QTest::newRow("test of degree 19937") << false;
+    QTest::newRow("search of 5000 digits") << true;
+}
+
+// While a long test or search runs the event loop keeps turning (a timer fires), the page shows a progress
+// bar and a cancel button, and the cancel button ends the run with the result boxes as they were.
+void TestCalculatorPage::windowTurnsWhileWorking()
+{
+    QFETCH(bool, isSearch);
+    ui().plainTextEdit_10->setPlainText(isSearch ? QStringLiteral("111") : longIrreducible());
+    ui().plainTextEdit_9->setPlainText(QStringLiteral("matrix before"));
+    ui().lineEdit_5->setText(QStringLiteral("verdict before"));
+    ui().spinBox_13->setValue(5000);
+    ui().spinBox_11->setValue(20);
+    const QString textBefore = ui().plainTextEdit_10->toPlainText();
+    auto *bar = window->findChild<QProgressBar *>(QStringLiteral("calculatorProgressBar"));
+    auto *cancel = window->findChild<QPushButton *>(QStringLiteral("calculatorCancelButton"));
+    QVERIFY(bar && cancel);
+    QVERIFY(bar->isHidden() && cancel->isHidden());
+
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(10);
+    QTest::mouseClick(isSearch ? ui().pushButton_15 : ui().pushButton_13, Qt::LeftButton);
+    QVERIFY(!ui().pushButton_13->isEnabled() && !ui().pushButton_15->isEnabled());
+    QVERIFY(ui().plainTextEdit_10->isReadOnly());
+    QVERIFY(!bar->isHidden() && !cancel->isHidden());
+    QTRY_VERIFY(ticks >= 10);
+    QVERIFY(!ui().pushButton_15->isEnabled()); // still running
+    QTRY_VERIFY(bar->value() > 0);
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(ui().pushButton_13->isEnabled() && ui().pushButton_15->isEnabled(), 5000);
+    QVERIFY(bar->isHidden() && cancel->isHidden());
+    QVERIFY(!ui().plainTextEdit_10->isReadOnly());
+    QCOMPARE(ui().label_27->text(), QStringLiteral("Отменено"));
+    QCOMPARE(ui().plainTextEdit_10->toPlainText(), textBefore);
+    QCOMPARE(ui().plainTextEdit_9->toPlainText(), QStringLiteral("matrix before"));
+    QCOMPARE(ui().lineEdit_5->text(), QStringLiteral("verdict before"));
+}
+
+// Closing the window during a long test cancels it and waits for it, without showing its end.
+void TestCalculatorPage::closingCancelsTheRun()
+{
+    ui().plainTextEdit_10->setPlainText(longIrreducible());
+    QTest::mouseClick(ui().pushButton_13, Qt::LeftButton);
+    QVERIFY(!ui().pushButton_13->isEnabled());
+    QTest::qWait(50);
+    QElapsedTimer closing;
+    closing.start();
+    window.reset();
+    QVERIFY(closing.elapsed() < 2000);
 }
 
 QTEST_MAIN(TestCalculatorPage)

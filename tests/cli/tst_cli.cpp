@@ -102,6 +102,10 @@ private slots:
     void polySearchFindsIrreducible();
     void polyHelpColumnsAlign_data();
     void polyHelpColumnsAlign();
+    void polySearchOutOfAttempts_data();
+    void polySearchOutOfAttempts();
+    void polyInverseRefusals_data();
+    void polyInverseRefusals();
 
     void exitStatus_data();
     void exitStatus();
@@ -740,6 +744,70 @@ void CliTest::polyHelpColumnsAlign()
     QVERIFY2(columns.size() > 3, run.out.constData());
     for (const int column : columns)
         QVERIFY2(column == columns.first(), run.out.constData());
+}
+
+void CliTest::polySearchOutOfAttempts_data()
+{
+    QTest::addColumn<QString>("digits");
+    // One attempt at degree 19 fails more often than not; at degree 2 it fails when the start is "110".
+    QTest::newRow("degree 19") << QStringLiteral("20");
+    QTest::newRow("degree 2") << QStringLiteral("3");
+}
+
+// Every listed line is a polynomial with its own verdict: bare digits when proven irreducible, the
+// out-of-attempts note after the last candidate tested otherwise; the matrix is the last line's own, and
+// the exit status is 1 as soon as one line is not proven irreducible.
+void CliTest::polySearchOutOfAttempts()
+{
+    QFETCH(QString, digits);
+    const int count = 6;
+    for (int run = 0; run < 4; ++run) {
+        const Run r = runCli(
+            {QStringLiteral("poly"), QStringLiteral("search"), digits, QStringLiteral("1"), QString::number(count)});
+        const QStringList lines = QString::fromUtf8(r.out).split(QLatin1Char('\n'));
+        QVERIFY(lines.size() > count + 1);
+        bool anyReducible = false;
+        QString last;
+        for (int i = 0; i < count; ++i) {
+            last = lines[i].left(digits.toInt());
+            const bool reducible = calculator::testText(last).reducible;
+            QCOMPARE(lines[i], reducible ? calculator::outOfAttemptsLine(last, 1) : last);
+            anyReducible = anyReducible || reducible;
+        }
+        QCOMPARE(lines[count], calculator::verdictText(calculator::testText(last).reducible));
+        QCOMPARE(lines.mid(count + 2).join(QLatin1Char('\n')), calculator::testText(last).matrixText);
+        QCOMPARE(r.exitCode, anyReducible ? 1 : 0);
+    }
+}
+
+void CliTest::polyInverseRefusals_data()
+{
+    QTest::addColumn<QString>("modulus");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("zero has no inverse") << "100011011"
+                                         << "0" << 1 << calculator::zeroSourceMessage();
+    QTest::newRow("zeros have none") << "100011011"
+                                     << "000" << 1 << calculator::zeroSourceMessage();
+    QTest::newRow("modulus 0") << "0"
+                               << "1" << 2 << calculator::badModulusMessage();
+    QTest::newRow("modulus 1") << "1"
+                               << "1" << 2 << calculator::badModulusMessage();
+    QTest::newRow("modulus 001") << "001"
+                                 << "1" << 2 << calculator::badModulusMessage();
+}
+
+void CliTest::polyInverseRefusals()
+{
+    QFETCH(QString, modulus);
+    QFETCH(QString, source);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const Run run = runCli({QStringLiteral("poly"), QStringLiteral("inverse"), modulus, source});
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
 }
 
 void CliTest::exitStatus_data()

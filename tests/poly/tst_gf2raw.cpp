@@ -204,7 +204,7 @@ void TestGf2Raw::irreducibilityAgreesWithNtl()
             }
             const bool expected = d >= 1 && NTL::IterIrredTest(polytest::toNtl(f));
             irreducibleSeen += expected;
-            QCOMPARE(table->isIrreducible(f.data(), words), expected);
+            QCOMPARE(table->isIrreducible(f.data(), words, nullptr), expected);
         }
         QVERIFY(irreducibleSeen > rounds / 8);
     }
