@@ -230,9 +230,7 @@ bool SearchResult::anyReducible() const
 
 QString outOfAttemptsLine(const QString &digits, unsigned attempts)
 {
-    return QCoreApplication::translate("Calculator", "%1 — приводим: неприводимый не найден (попыток: %2)")
-        .arg(digits)
-        .arg(attempts);
+    return QCoreApplication::translate("Calculator", "%1 — приводим: попытки кончились (%2)").arg(digits).arg(attempts);
 }
 
 SearchResult search(unsigned n, unsigned attempts, unsigned count)

@@ -55,7 +55,6 @@ void MainWindow::setUpCalculator()
     bar->setObjectName(QStringLiteral("calculatorProgressBar"));
     bar->setRange(0, 1000);
     bar->setMaximumWidth(kProgressBarWidth);
-    bar->setTextVisible(false);
     bar->hide();
     auto *cancel = new QPushButton(tr("Отменить"), ui->page_5);
     cancel->setObjectName(QStringLiteral("calculatorCancelButton"));

@@ -26,7 +26,11 @@ constexpr int kCountBoxWidth = 45;
 constexpr int kBalanceLabelWidth = 100;
 constexpr int kBalanceLabelPlacedWidth = 125;
 constexpr int kNumberLabelWidth = 20;
-constexpr int kSegmentBoxMinWidth = 37;
+// A length box is as wide as its largest value needs; in a row of many columns on a 1024-pixel window the
+// polynomial fields give way down to this (their tool tips show them whole), and in rows of more than
+// kColumnsWithArrows columns the boxes drop their arrow buttons (the keys and the wheel still step them).
+constexpr int kPolynomialEditMinWidth = 20;
+constexpr int kColumnsWithArrows = 6;
 constexpr int kGenerateButtonWidth = 120;
 constexpr int kScrollAreaMaxHeight = 200;
 
@@ -89,11 +93,11 @@ void MainWindow::addRound(int round)
     RoundPage::SegmentRow segment;
     segment.number = newNumberLabel(0, page.content);
     segment.length = new SpinSegment(page.content);
-    segment.length->setMinimumWidth(kSegmentBoxMinWidth);
     segment.length->setRange(kBlockBits, kBlockBits);
+    segment.length->setMinimumWidth(segment.length->wholeValueWidth());
     segment.length->mainWindow = this;
     segment.edit = new SpinSegmentN(page.content);
-    segment.edit->setMinimumWidth(kSegmentBoxMinWidth);
+    segment.edit->setMinimumWidth(kPolynomialEditMinWidth);
     page.segments.push_back(segment);
     fillPolynomial(round, 0);
     segment.edit->mainWindow = this;
@@ -199,15 +203,18 @@ void MainWindow::updatePage(int segments)
     fitRoundPage(rows.extraHeight);
 
     const LengthRange range = lengthRange(k);
+    const int columns = (k + rows.lastRow) / (rows.lastRow + 1);
     for (int j = 0; j < k; ++j) {
         RoundPage::SegmentRow &row = page.segments[j];
         row.length = new SpinSegment(page.content);
-        row.length->setMinimumWidth(kSegmentBoxMinWidth);
         row.length->setRange(range.min, range.max);
+        if (columns > kColumnsWithArrows)
+            row.length->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        row.length->setMinimumWidth(row.length->wholeValueWidth());
         row.length->setValue(lengths[j]);
         row.length->mainWindow = this;
         row.edit = new SpinSegmentN(page.content);
-        row.edit->setMinimumWidth(kSegmentBoxMinWidth);
+        row.edit->setMinimumWidth(kPolynomialEditMinWidth);
         fillPolynomial(c, j);
         row.edit->mainWindow = this;
         row.number = newNumberLabel(j, page.content);

@@ -50,13 +50,15 @@ class SpinSegment : public tireon::config::RoundPageWidget<QSpinBox>
     Q_OBJECT
 public:
     explicit SpinSegment(QWidget *parent = nullptr);
+    // The width that shows every value of the box's range whole, in its font.
+    int wholeValueWidth() const;
 
 private slots:
     void redacktirovanieSegmentov(int value);
 };
 
 // Polynomial text of one segment; only the digits 0 and 1 can be typed or
-// pasted.
+// pasted. A text longer than the field shows whole in its tool tip.
 class SpinSegmentN : public tireon::config::RoundPageWidget<QLineEdit>
 {
     Q_OBJECT

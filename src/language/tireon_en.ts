@@ -51,8 +51,8 @@
         <translation>The Berlekamp matrix is shown for degrees up to %1.</translation>
     </message>
     <message>
-        <source>%1 — приводим: неприводимый не найден (попыток: %2)</source>
-        <translation>%1 — reducible: no irreducible polynomial found (attempts: %2)</translation>
+        <source>%1 — приводим: попытки кончились (%2)</source>
+        <translation>%1 — reducible: out of attempts (%2)</translation>
     </message>
 </context>
 <context>

@@ -147,6 +147,8 @@ private slots:
     void pageRebuildFitsAllPictures();
     void rowsKeepTheirHeight_data();
     void rowsKeepTheirHeight();
+    void segmentsShowWholeAtSmallWindow_data();
+    void segmentsShowWholeAtSmallWindow();
     void lengthEditRegeneratesTheRound();
     void polynomialEditReachesTheModel();
     void segmentationButton_data();
@@ -357,6 +359,47 @@ void TestRoundPages::rowLayoutAndHeights()
         QCOMPARE(numbersInRow(page.rows[r]), r < rows.size() ? rows[r] : QStringList());
     QCOMPARE(Probe::ui(w).tabWidget->height(), height);
     QCOMPARE(Probe::ui(w).tabWidget->minimumHeight(), height);
+}
+
+void TestRoundPages::segmentsShowWholeAtSmallWindow_data()
+{
+    QTest::addColumn<int>("k");
+    QTest::addColumn<int>("firstLength"); // 0: as the page made it
+    QTest::newRow("2 segments, 106 and 134") << 2 << 106;
+    QTest::newRow("8 segments, one row of eight") << 8 << 0;
+    QTest::newRow("12 segments, rows of six") << 12 << 0;
+    QTest::newRow("40 segments, five rows of eight") << 40 << 0;
+    QTest::newRow("80 segments, the widest rows") << 80 << 0;
+    QTest::newRow("240 segments") << 240 << 0;
+}
+
+// At 1024x768 every length box is wide enough for the largest value of its range, every column of the
+// page stays in view, and every polynomial field, however narrow, shows its whole text in its tool tip.
+void TestRoundPages::segmentsShowWholeAtSmallWindow()
+{
+    QFETCH(int, k);
+    QFETCH(int, firstLength);
+    MainWindow w;
+    w.resize(1024, 768);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    setSegmentCount(w, k);
+    RoundPage &page = Probe::page(w, 0);
+    if (firstLength)
+        page.segments[0].length->setValue(firstLength);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QWidget *view = page.segmentArea->parentWidget(); // the scroll area's viewport
+    for (const RoundPage::SegmentRow &row : page.segments) {
+        const QString widest = QString::number(row.length->maximum());
+        QVERIFY2(row.length->width() >= row.length->minimumSizeHint().width(), qPrintable(widest));
+        QVERIFY2(row.length->width() >= row.length->fontMetrics().horizontalAdvance(widest), qPrintable(widest));
+        const QRect edit(row.edit->mapTo(view, QPoint(0, 0)), row.edit->size());
+        QVERIFY2(edit.right() < view->width(), qPrintable(row.number->text()));
+        QCOMPARE(row.edit->toolTip().remove(QLatin1Char('\n')), row.edit->text());
+    }
+    if (firstLength)
+        QCOMPARE(page.segments[0].length->text(), QString::number(firstLength));
 }
 
 void TestRoundPages::tabChangeFitsThatRound()
