@@ -58,7 +58,7 @@ private slots:
 };
 
 // Polynomial text of one segment; only the digits 0 and 1 can be typed or
-// pasted. A text longer than the field shows whole in its tool tip.
+// pasted. Its tool tip holds the whole text, which the field may be too narrow to show.
 class SpinSegmentN : public tireon::config::RoundPageWidget<QLineEdit>
 {
     Q_OBJECT
