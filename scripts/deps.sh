@@ -10,7 +10,7 @@ packages=(
   libntl-dev libgmp-dev libbenchmark-dev libboost-dev libfftw3-dev
   xvfb xauth x11-utils libx11-dev
   openssl ent
-  fonts-dejavu-core
+  fonts-dejavu-core chromium
   "$@"
 )
 missing=()

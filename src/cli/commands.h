@@ -17,5 +17,6 @@ int avalancheAnalysis(const QStringList &arguments);
 int nistBattery(const QStringList &arguments);
 int traceBlock(const QStringList &arguments);
 int substitutionFigures(const QStringList &arguments);
+int keyReport(const QStringList &arguments);
 
 } // namespace tireon::cli

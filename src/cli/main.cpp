@@ -1,6 +1,6 @@
 // tireon-cli: key generation, the file jobs, the text workbench, both criteria, the polynomial
-// calculator, the avalanche analysis of a key, the trace of one block and the figures of the substitutions
-// from the command line. Exit status 0 on
+// calculator, the avalanche analysis of a key, the trace of one block, the figures of the substitutions and
+// the report of a key from the command line. Exit status 0 on
 // success, 1 when a job fails, 2 on bad usage; messages go to standard error.
 #include "cli/cli.h"
 #include "cli/commands.h"
@@ -32,6 +32,7 @@ const std::pair<const char *, int (*)(const QStringList &)> kCommands[] = {
     {"nist", tireon::cli::nistBattery},
     {"trace", tireon::cli::traceBlock},
     {"sbox", tireon::cli::substitutionFigures},
+    {"report", tireon::cli::keyReport},
 };
 
 // Commands whose pictures carry text need the font machinery of a QGuiApplication; it runs on the
@@ -64,7 +65,8 @@ QString overview()
                    "NAME|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]\n"
                    "  trace -k KEY [--chain | --no-chain] [--vector HEX] [--bits DIGITS | --hex HEX | --text TEXT] "
                    "[--flip I,J,...] [--json]\n"
-                   "  sbox -k KEY [--json] | --length L [--json]\n\n"
+                   "  sbox -k KEY [--json] | --length L [--json]\n"
+                   "  report -k KEY -o FILE [--samples N] [--streams K] [--seed S] [-f]\n\n"
                    "Existing files are never replaced without -f, nor binary output written to a terminal.\n"
                    "\"-\" names standard output after -o, and standard input as FILE (with -o), TEXT,\n"
                    "DIGITS or INPUT.\n"

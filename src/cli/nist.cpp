@@ -375,6 +375,11 @@ QString table(const std::vector<std::pair<nist::DataSet, nist::BatteryResult>> &
         QString row = QString::fromLatin1(nist::dataSetName(set)).leftJustified(kDataSetWidth);
         for (int t = 0; t < nist::kTestCount; ++t) {
             const TableCell cell = cellOf(result.tests[static_cast<std::size_t>(t)]);
+    for (int t = 0; t < nist::kTestCount; ++t) {
+        out << qSetFieldWidth(24) << Qt::left << nist::testName(static_cast<nist::Test>(t)) << qSetFieldWidth(0);
+        for (const auto &[set, result] : results) {
+            const int width = static_cast<int>(std::strlen(nist::dataSetName(set)));
+            const nist::DataSetCell cell = nist::dataSetCell(result.tests[static_cast<std::size_t>(t)]);
             const QString value =
                 cell.proportion ? QString::number(std::lround(*cell.proportion * 100)) : QStringLiteral("--");
             row += QLatin1Char(' ') + value.rightJustified(kCellWidth - 1) +

@@ -395,4 +395,22 @@ StreamProvider DataSetStreams::provider(std::size_t streams) const
     };
 }
 
+DataSetCell dataSetCell(const TestResult &test)
+{
+    DataSetCell cell;
+    double sum = 0;
+    std::size_t counted = 0, failures = 0;
+    for (std::size_t i = 0; i < test.proportions.size(); ++i) {
+        if (!test.proportions[i])
+            continue;
+        sum += *test.proportions[i];
+        ++counted;
+        failures += i < test.passed.size() && !test.passed[i];
+    }
+    if (counted > 0)
+        cell.proportion = sum / static_cast<double>(counted);
+    cell.failed = failures * 20 > counted;
+    return cell;
+}
+
 } // namespace nist

@@ -68,6 +68,18 @@ std::optional<DataSet> dataSetFromName(const std::string &name);
 
 std::uint64_t streamSeed(std::uint64_t seed, std::size_t index);
 
+// A test's cell in the table of all data sets: the share of streams passing, averaged over its sub-tests
+// (none when no stream applied), and failed when more than one sub-test in twenty failed its range or its
+// uniformity (any, for a test with fewer than twenty). With 100 streams a sub-test of a good generator
+// misses its range about once in fifty (96 of 100 passing already lies below it), so among the 148
+// templates two or three failures are usual.
+struct DataSetCell
+{
+    std::optional<double> proportion;
+    bool failed = false;
+};
+DataSetCell dataSetCell(const TestResult &test);
+
 class DataSetStreams
 {
 public:
