@@ -97,7 +97,7 @@ QString keyPicture(const KeySnapshot &key)
     const int width = std::max(1, rounds) * (bar + gap) + gap;
     QString svg;
     QTextStream out(&svg);
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"picture\" viewBox=\"0 0 " << width << ' '
+    out << "<svg class=\"picture\" viewBox=\"0 0 " << width << ' '
         << top + height + foot << "\" width=\"" << width << "\" role=\"img\" aria-label=\""
         << KeyReport::tr("Сегменты раундов") << "\">";
     for (int r = 0; r < rounds; ++r) {
@@ -167,7 +167,7 @@ QString roundsPicture(const avalanche::Report &report)
     const auto yAt = [&](double bits) { return top + h - h * bits / kBlockBits; };
     QString svg;
     QTextStream out(&svg);
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"picture\" viewBox=\"0 0 " << left + w + 20 << ' '
+    out << "<svg class=\"picture\" viewBox=\"0 0 " << left + w + 20 << ' '
         << top + h + bottom << "\" width=\"" << left + w + 20 << "\" role=\"img\" aria-label=\""
         << KeyReport::tr("Биты, изменённые после каждого раунда") << "\">";
     out << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << w << "\" height=\"" << h
