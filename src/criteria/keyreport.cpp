@@ -97,16 +97,15 @@ QString keyPicture(const KeySnapshot &key)
     const int width = std::max(1, rounds) * (bar + gap) + gap;
     QString svg;
     QTextStream out(&svg);
-    out << "<svg class=\"picture\" viewBox=\"0 0 " << width << ' '
-        << top + height + foot << "\" width=\"" << width << "\" role=\"img\" aria-label=\""
-        << KeyReport::tr("Сегменты раундов") << "\">";
+    out << "<svg class=\"picture\" viewBox=\"0 0 " << width << ' ' << top + height + foot << "\" width=\"" << width
+        << "\" role=\"img\" aria-label=\"" << KeyReport::tr("Сегменты раундов") << "\">";
     for (int r = 0; r < rounds; ++r) {
         const double x = gap + r * (bar + gap);
         int bit = 0, index = 0;
         for (const KeySnapshot::Segment &segment : key.rounds[static_cast<std::size_t>(r)].segments) {
             const double y = top + bit * 2.0, h = segment.length * 2.0;
-            out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << bar << "\" height=\"" << h
-                << "\" fill=\"" << (index % 2 ? "#b9d3ee" : "#6fa0d8") << "\" stroke=\"#23476e\" stroke-width=\"0.6\"/>";
+            out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << bar << "\" height=\"" << h << "\" fill=\""
+                << (index % 2 ? "#b9d3ee" : "#6fa0d8") << "\" stroke=\"#23476e\" stroke-width=\"0.6\"/>";
             if (h >= 11)
                 out << "<text x=\"" << x + bar / 2.0 << "\" y=\"" << y + h / 2 + 4
                     << "\" font-size=\"10\" text-anchor=\"middle\">" << segment.length << "</text>";
@@ -151,7 +150,9 @@ QString matrixPicture(const avalanche::Report &report)
     for (const auto &row : report.flips)
         for (const std::uint32_t count : row) {
             const auto colour = shareColour(static_cast<double>(count) / report.samples);
-            rgb.append(static_cast<char>(colour[0])).append(static_cast<char>(colour[1])).append(static_cast<char>(colour[2]));
+            rgb.append(static_cast<char>(colour[0]))
+                .append(static_cast<char>(colour[1]))
+                .append(static_cast<char>(colour[2]));
         }
     return QStringLiteral("<img class=\"matrix\" alt=\"%1\" src=\"data:image/png;base64,%2\">")
         .arg(KeyReport::tr("Матрица лавинного эффекта"),
@@ -167,9 +168,9 @@ QString roundsPicture(const avalanche::Report &report)
     const auto yAt = [&](double bits) { return top + h - h * bits / kBlockBits; };
     QString svg;
     QTextStream out(&svg);
-    out << "<svg class=\"picture\" viewBox=\"0 0 " << left + w + 20 << ' '
-        << top + h + bottom << "\" width=\"" << left + w + 20 << "\" role=\"img\" aria-label=\""
-        << KeyReport::tr("Биты, изменённые после каждого раунда") << "\">";
+    out << "<svg class=\"picture\" viewBox=\"0 0 " << left + w + 20 << ' ' << top + h + bottom << "\" width=\""
+        << left + w + 20 << "\" role=\"img\" aria-label=\"" << KeyReport::tr("Биты, изменённые после каждого раунда")
+        << "\">";
     out << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << w << "\" height=\"" << h
         << "\" fill=\"none\" stroke=\"#888\"/>";
     for (const int mark : {0, 60, 120, 180, 240})
@@ -241,7 +242,8 @@ void keySection(QTextStream &out, const Options &options, const KeySnapshot &sna
         << "<dt>" << KeyReport::tr("Сегменты") << "</dt><dd>" << segments << "</dd>"
         << "<dt>" << KeyReport::tr("Сцепление") << "</dt><dd>"
         << (options.key.chaining ? KeyReport::tr("включено") : KeyReport::tr("выключено")) << "</dd></dl>";
-    out << "<p>" << KeyReport::tr("Многочлены записаны шестнадцатеричными цифрами своих коэффициентов, от старшей степени.")
+    out << "<p>"
+        << KeyReport::tr("Многочлены записаны шестнадцатеричными цифрами своих коэффициентов, от старшей степени.")
         << "</p><div class=\"box\"><table id=\"key-table\"><thead>";
     row(out, {th(KeyReport::tr("Раунд")), th(KeyReport::tr("Сегментов")), th(KeyReport::tr("Длины"), "l"),
               th(KeyReport::tr("Многочлены"), "l")});
@@ -252,9 +254,9 @@ void keySection(QTextStream &out, const Options &options, const KeySnapshot &sna
             lengths << QString::number(segment.length);
             polynomials << polynomialHex(segment.polynomial);
         }
-        row(out, {td(QString::number(r + 1)), td(QString::number(lengths.size())),
-                  td(lengths.join(QLatin1Char(' ')), "wrap mono"),
-                  td(polynomials.join(QLatin1Char(' ')), "wrap mono")});
+        row(out,
+            {td(QString::number(r + 1)), td(QString::number(lengths.size())),
+             td(lengths.join(QLatin1Char(' ')), "wrap mono"), td(polynomials.join(QLatin1Char(' ')), "wrap mono")});
     }
     out << "</tbody></table></div><div class=\"box\">" << keyPicture(snapshot) << "</div>";
 }
@@ -267,8 +269,9 @@ QString linearityText(double value, bool bound, const QString &sign)
 void substitutionSection(QTextStream &out, const sbox::KeyReport &report)
 {
     out << "<h2 id=\"substitution\">" << KeyReport::tr("Слой замены") << "</h2>";
-    out << "<p>" << KeyReport::tr("δ — дифференциальная равномерность, Λ — линейность; ≤ и ≥ отмечают доказанные "
-                                  "границы для длин, не измеренных полностью.")
+    out << "<p>"
+        << KeyReport::tr("δ — дифференциальная равномерность, Λ — линейность; ≤ и ≥ отмечают доказанные "
+                         "границы для длин, не измеренных полностью.")
         << "</p><div class=\"box\"><table id=\"lengths\"><thead>";
     row(out, {th(KeyReport::tr("Длина")), th(QStringLiteral("δ")), th(QStringLiteral("Λ")),
               th(KeyReport::tr("Нелинейность")), th(KeyReport::tr("Степень")), th(KeyReport::tr("Аффинна")),
@@ -293,7 +296,9 @@ void substitutionSection(QTextStream &out, const sbox::KeyReport &report)
         const sbox::RoundSummary &s = report.rounds[r];
         row(out,
             {td(QString::number(r + 1)), td(QString::number(s.segments)), td(QString::number(s.affineBits)),
-             td(QStringLiteral("%1 (%2)").arg(QString::number(s.differentialProbability, 'g', 6)).arg(s.differentialLength)),
+             td(QStringLiteral("%1 (%2)")
+                    .arg(QString::number(s.differentialProbability, 'g', 6))
+                    .arg(s.differentialLength)),
              td(QStringLiteral("%1%2 (%3)")
                     .arg(s.correlationIsBound ? QStringLiteral("≤ ") : QString(),
                          QString::number(s.correlation, 'g', 6))
@@ -391,7 +396,8 @@ void dataSetSection(QTextStream &out, const std::vector<std::pair<nist::DataSet,
         << "</p><div class=\"box\"><table id=\"dataset-table\"><thead>";
     QStringList head{th(KeyReport::tr("Тест"), "l")};
     for (const auto &result : results)
-        head << th(QString::fromLatin1(nist::dataSetName(result.first)).replace(QLatin1Char('-'), QStringLiteral("-<wbr>")));
+        head << th(
+            QString::fromLatin1(nist::dataSetName(result.first)).replace(QLatin1Char('-'), QStringLiteral("-<wbr>")));
     row(out, head);
     out << "</thead><tbody>";
     for (int t = 0; t < nist::kTestCount; ++t) {
@@ -412,8 +418,8 @@ void madeSection(QTextStream &out, const Options &options, qint64 milliseconds)
         << "<dt>" << KeyReport::tr("Зерно") << "</dt><dd id=\"seed\">" << options.seed << "</dd>"
         << "<dt>" << KeyReport::tr("Образцов") << "</dt><dd>" << options.samples << "</dd>"
         << "<dt>" << KeyReport::tr("Потоков") << "</dt><dd>" << options.streams << "</dd>"
-        << "<dt>" << KeyReport::tr("Дата") << "</dt><dd>"
-        << QDateTime::currentDateTimeUtc().toString(Qt::ISODate) << "</dd>"
+        << "<dt>" << KeyReport::tr("Дата") << "</dt><dd>" << QDateTime::currentDateTimeUtc().toString(Qt::ISODate)
+        << "</dd>"
         << "<dt>" << KeyReport::tr("Время работы") << "</dt><dd>"
         << KeyReport::tr("%1 с").arg(fixed(milliseconds / 1000.0, 1)) << "</dd></dl>";
 }
@@ -502,8 +508,8 @@ Result build(const Options &options)
             if (stopped || cancelled())
                 result.cancelled = true;
             else
-                result.error = QString::fromLatin1(nist::dataSetName(set)) + QStringLiteral(": ") +
-                               QString::fromStdString(error);
+                result.error =
+                    QString::fromLatin1(nist::dataSetName(set)) + QStringLiteral(": ") + QString::fromStdString(error);
             return result;
         }
         sets.emplace_back(set, std::move(battered));

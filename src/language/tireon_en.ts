@@ -387,6 +387,266 @@ Balance: %1</translation>
     </message>
 </context>
 <context>
+    <name>KeyReport</name>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Сегменты раундов</source>
+        <translation>The rounds&apos; segments</translation>
+    </message>
+    <message>
+        <source>Матрица лавинного эффекта</source>
+        <translation>Avalanche matrix</translation>
+    </message>
+    <message>
+        <source>Биты, изменённые после каждого раунда</source>
+        <translation>Bits flipped after each round</translation>
+    </message>
+    <message>
+        <source>Ключ</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Раунды</source>
+        <translation>Rounds</translation>
+    </message>
+    <message>
+        <source>Сегменты</source>
+        <translation>Segments</translation>
+    </message>
+    <message>
+        <source>Сцепление</source>
+        <translation>Chaining</translation>
+    </message>
+    <message>
+        <source>включено</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>выключено</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Многочлены записаны шестнадцатеричными цифрами своих коэффициентов, от старшей степени.</source>
+        <translation>Polynomials are written as hexadecimal digits of their coefficients, highest power first.</translation>
+    </message>
+    <message>
+        <source>Раунд</source>
+        <translation>Round</translation>
+    </message>
+    <message>
+        <source>Сегментов</source>
+        <translation>Segments</translation>
+    </message>
+    <message>
+        <source>Длины</source>
+        <translation>Lengths</translation>
+    </message>
+    <message>
+        <source>Многочлены</source>
+        <translation>Polynomials</translation>
+    </message>
+    <message>
+        <source>Слой замены</source>
+        <translation>Substitution layer</translation>
+    </message>
+    <message>
+        <source>δ — дифференциальная равномерность, Λ — линейность; ≤ и ≥ отмечают доказанные границы для длин, не измеренных полностью.</source>
+        <translation>δ is the differential uniformity, Λ the linearity; ≤ and ≥ mark proven bounds for lengths not measured in full.</translation>
+    </message>
+    <message>
+        <source>Длина</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Нелинейность</source>
+        <translation>Nonlinearity</translation>
+    </message>
+    <message>
+        <source>Степень</source>
+        <translation>Degree</translation>
+    </message>
+    <message>
+        <source>Аффинна</source>
+        <translation>Affine</translation>
+    </message>
+    <message>
+        <source>Измерено</source>
+        <translation>Measured</translation>
+    </message>
+    <message>
+        <source>Самый слабый раунд: %1 (наибольшая вероятность разности, затем корреляция, затем аффинные биты).</source>
+        <translation>Weakest round: %1 (the largest differential probability, then correlation, then affine bits).</translation>
+    </message>
+    <message>
+        <source>Аффинных битов</source>
+        <translation>Affine bits</translation>
+    </message>
+    <message>
+        <source>Наибольшая δ/2&lt;sup&gt;L&lt;/sup&gt; (длина)</source>
+        <translation>Largest δ/2&lt;sup&gt;L&lt;/sup&gt; (length)</translation>
+    </message>
+    <message>
+        <source>Наибольшая Λ/2&lt;sup&gt;L&lt;/sup&gt; (длина)</source>
+        <translation>Largest Λ/2&lt;sup&gt;L&lt;/sup&gt; (length)</translation>
+    </message>
+    <message>
+        <source>Лавинный эффект</source>
+        <translation>Avalanche effect</translation>
+    </message>
+    <message>
+        <source>Блочное преобразование ключа на отдельных блоках, без сцепления.</source>
+        <translation>The key&apos;s block transform on single blocks, without chaining.</translation>
+    </message>
+    <message>
+        <source>Образцов</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <source>Изменённых битов выхода на бит входа</source>
+        <translation>Output bits flipped per input bit</translation>
+    </message>
+    <message>
+        <source>(идеал 120)</source>
+        <translation>(ideal 120)</translation>
+    </message>
+    <message>
+        <source>Самый слабый бит входа</source>
+        <translation>Weakest input bit</translation>
+    </message>
+    <message>
+        <source>Наибольшее отклонение от 0,5</source>
+        <translation>Largest deviation from 0.5</translation>
+    </message>
+    <message>
+        <source>%1 (бит входа %2, бит выхода %3)</source>
+        <translation>%1 (input bit %2, output bit %3)</translation>
+    </message>
+    <message>
+        <source>Образцов для ключа</source>
+        <translation>Key samples</translation>
+    </message>
+    <message>
+        <source>Чувствительность к ключу</source>
+        <translation>Key sensitivity</translation>
+    </message>
+    <message>
+        <source>не измерялась</source>
+        <translation>not measured</translation>
+    </message>
+    <message>
+        <source>наименьшая %1 (бит ключа %2 из %3), средняя %4</source>
+        <translation>smallest %1 (key bit %2 of %3), mean %4</translation>
+    </message>
+    <message>
+        <source>Матрица: бит входа сверху вниз, бит выхода слева направо; белый — доля 0,5, синий — меньше, красный — больше.</source>
+        <translation>The matrix: input bit downwards, output bit across; white is a share of 0.5, blue less, red more.</translation>
+    </message>
+    <message>
+        <source>Среднее число изменённых битов после первых r раундов (пунктир — идеал 120):</source>
+        <translation>The mean number of bits flipped after the first r rounds (dashed: the ideal 120):</translation>
+    </message>
+    <message>
+        <source>Изменено битов</source>
+        <translation>Bits flipped</translation>
+    </message>
+    <message>
+        <source>Путь блока по раундам</source>
+        <translation>A block through the rounds</translation>
+    </message>
+    <message>
+        <source>Блок (верхняя строка) и его двойник с изменённым битом 0 (нижняя строка), шестнадцатеричными цифрами.</source>
+        <translation>The block (upper line) and its twin with bit 0 flipped (lower line), in hexadecimal digits.</translation>
+    </message>
+    <message>
+        <source>Вектор сцепления: &lt;span class=&quot;mono&quot;&gt;%1&lt;/span&gt;.</source>
+        <translation>Chaining vector: &lt;span class=&quot;mono&quot;&gt;%1&lt;/span&gt;.</translation>
+    </message>
+    <message>
+        <source>После замены</source>
+        <translation>After substitution</translation>
+    </message>
+    <message>
+        <source>Различий</source>
+        <translation>Differing</translation>
+    </message>
+    <message>
+        <source>После ключа</source>
+        <translation>After the key</translation>
+    </message>
+    <message>
+        <source>вход + вектор</source>
+        <translation>input + vector</translation>
+    </message>
+    <message>
+        <source>вход</source>
+        <translation>input</translation>
+    </message>
+    <message>
+        <source>Девять наборов данных</source>
+        <translation>The nine data sets</translation>
+    </message>
+    <message>
+        <source>Потоков: %1 по %2 битов в каждом наборе, α = %3; доля прошедших должна лежать в %4 .. %5. Ячейка — доля прошедших потоков, средняя по подтестам; * — тест не пройден.</source>
+        <translation>Streams: %1 of %2 bits per data set, α = %3; the proportion passing must lie in %4 .. %5. A cell is the share of streams passing, averaged over the sub-tests; * marks a failed test.</translation>
+    </message>
+    <message>
+        <source>Тест</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Как получен отчёт</source>
+        <translation>How the report was made</translation>
+    </message>
+    <message>
+        <source>Версия</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Запуск</source>
+        <translation>Made by</translation>
+    </message>
+    <message>
+        <source>Зерно</source>
+        <translation>Seed</translation>
+    </message>
+    <message>
+        <source>Потоков</source>
+        <translation>Streams</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Время работы</source>
+        <translation>Time taken</translation>
+    </message>
+    <message>
+        <source>%1 с</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Отчёт о ключе</source>
+        <translation>Key report</translation>
+    </message>
+    <message>
+        <source>ru</source>
+        <comment>the page&apos;s language code</comment>
+        <translation>en</translation>
+    </message>
+</context>
+<context>
     <name>Language</name>
     <message>
         <source>--lang: укажите язык, ru или en</source>

@@ -119,8 +119,8 @@ void KeyReportTest::figuresAreTheCoreFunctions()
     QVERIFY(html.contains(QStringLiteral("id=\"sac-deviation\">%1 ").arg(a.sacMaxDeviation, 0, 'f', 4)));
     QVERIFY(html.contains(QString::number(a.meanKeyFlips(), 'f', 2)));
     for (std::size_t r = 0; r < a.perRound.size(); ++r)
-        QVERIFY(html.contains(
-            QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(r + 1).arg(a.perRound[r], 0, 'f', 2)));
+        QVERIFY(
+            html.contains(QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(r + 1).arg(a.perRound[r], 0, 'f', 2)));
 
     // The traced block is the first sample; its twin has bit 0 flipped; the chaining register comes from
     // the complemented seed.
@@ -234,7 +234,9 @@ void KeyReportTest::writtenForTheOwnerOnly()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.html"));
     QCOMPARE(keyreport::write(path, report_.html, files::ExistingOutput::Refuse), files::JobStatus::Done);
-    struct stat status{};
+    struct stat status
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
     QCOMPARE(status.st_mode & 0777, 0600u);
     QFile file(path);
@@ -243,7 +245,8 @@ void KeyReportTest::writtenForTheOwnerOnly()
     file.close();
 
     QCOMPARE(keyreport::write(path, "other", files::ExistingOutput::Refuse), files::JobStatus::OutputExists);
-    QCOMPARE(keyreport::write(dir.path(), "other", files::ExistingOutput::Replace), files::JobStatus::OutputIsDirectory);
+    QCOMPARE(keyreport::write(dir.path(), "other", files::ExistingOutput::Replace),
+             files::JobStatus::OutputIsDirectory);
     QCOMPARE(keyreport::write(path, "other", files::ExistingOutput::Replace), files::JobStatus::Done);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("other"));
