@@ -86,8 +86,9 @@ int keyReport(const QStringList &arguments)
     if (!outputsAllowed({path}, existing, files::OutputContent::Text))
         return Failure;
 
-    QStringList line{QStringLiteral("tireon-cli"), QStringLiteral("report")};
-    for (const QString &argument : arguments)
+    // The whole command line, with a --lang choice before the command.
+    QStringList line{QStringLiteral("tireon-cli")};
+    for (const QString &argument : QCoreApplication::arguments().mid(1))
         line << quoted(argument);
     if (!parser.isSet(seed))
         line << QStringLiteral("--seed") << QString::number(options.seed);

@@ -361,15 +361,19 @@ void traceSection(QTextStream &out, const blocktrace::Trace &trace, const blockt
     if (trace.chained)
         out << ' ' << KeyReport::tr("Вектор сцепления: <span class=\"mono\">%1</span>.").arg(toHex(trace.chain));
     out << "</p><div class=\"box\"><table id=\"trace-table\"><thead>";
-    row(out, {th(KeyReport::tr("Раунд")), th(KeyReport::tr("После замены"), "l"), th(KeyReport::tr("Различий")),
-              th(KeyReport::tr("После ключа"), "l"), th(KeyReport::tr("Различий"))});
+    row(out, {th(KeyReport::tr("Раунд")), th(KeyReport::tr("Шаг"), "l"), th(KeyReport::tr("Блок и двойник"), "l"),
+              th(KeyReport::tr("Различий"))});
     out << "</thead><tbody>";
-    row(out, {td(trace.chained ? KeyReport::tr("вход + вектор") : KeyReport::tr("вход")), pair(trace.start, twin.start),
-              td(QString::number(difference.start)), td(QString()), td(QString())});
-    for (std::size_t r = 0; r < trace.rounds.size(); ++r)
-        row(out, {td(QString::number(r + 1)), pair(trace.rounds[r].substituted, twin.rounds[r].substituted),
-                  td(QString::number(difference.substituted[r])), pair(trace.rounds[r].output, twin.rounds[r].output),
+    row(out, {td(QStringLiteral("0")), td(trace.chained ? KeyReport::tr("вход + вектор") : KeyReport::tr("вход"), "l"),
+              pair(trace.start, twin.start), td(QString::number(difference.start))});
+    // Two lines a round, so that the table keeps to the width of a printed page.
+    for (std::size_t r = 0; r < trace.rounds.size(); ++r) {
+        out << "<tr class=\"round\"><td rowspan=\"2\">" << r + 1 << "</td>" << td(KeyReport::tr("замена"), "l")
+            << pair(trace.rounds[r].substituted, twin.rounds[r].substituted)
+            << td(QString::number(difference.substituted[r])) << "</tr>";
+        row(out, {td(KeyReport::tr("+ ключ"), "l"), pair(trace.rounds[r].output, twin.rounds[r].output),
                   td(QString::number(difference.output[r]))});
+    }
     out << "</tbody></table></div>";
 }
 

@@ -573,16 +573,8 @@ Balance: %1</translation>
         <translation>Chaining vector: &lt;span class=&quot;mono&quot;&gt;%1&lt;/span&gt;.</translation>
     </message>
     <message>
-        <source>После замены</source>
-        <translation>After substitution</translation>
-    </message>
-    <message>
         <source>Различий</source>
         <translation>Differing</translation>
-    </message>
-    <message>
-        <source>После ключа</source>
-        <translation>After the key</translation>
     </message>
     <message>
         <source>вход + вектор</source>
@@ -644,6 +636,22 @@ Balance: %1</translation>
         <source>ru</source>
         <comment>the page&apos;s language code</comment>
         <translation>en</translation>
+    </message>
+    <message>
+        <source>Шаг</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>Блок и двойник</source>
+        <translation>Block and twin</translation>
+    </message>
+    <message>
+        <source>замена</source>
+        <translation>substitution</translation>
+    </message>
+    <message>
+        <source>+ ключ</source>
+        <translation>+ key</translation>
     </message>
 </context>
 <context>

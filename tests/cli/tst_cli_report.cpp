@@ -31,7 +31,8 @@ QList<QStringList> pageTable(const QString &html)
     static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
     for (auto match = row.globalMatch(table); match.hasNext();) {
         QString cells = match.next().captured(1);
-        cells.replace(QStringLiteral("</td>"), QStringLiteral(" ")).replace(QStringLiteral("</th>"), QStringLiteral(" "));
+        cells.replace(QStringLiteral("</td>"), QStringLiteral(" "))
+            .replace(QStringLiteral("</th>"), QStringLiteral(" "));
         rows << cells.remove(tag).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     }
     return rows.mid(1); // the head
@@ -55,14 +56,13 @@ struct Browser
     QProcess::ExitStatus run(const QStringList &arguments, QByteArray &out)
     {
         QProcess process;
-        process.start(program, QStringList{QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                                           QStringLiteral("--disable-gpu"), QStringLiteral("--disable-quic"),
-                                           QStringLiteral("--no-first-run"),
-                                           QStringLiteral("--disable-background-networking"),
-                                           QStringLiteral("--disable-component-update"),
-                                           QStringLiteral("--disable-sync"),
-                                           QStringLiteral("--user-data-dir=") + profile.path()} +
-                                   arguments);
+        process.start(program,
+                      QStringList{QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                                  QStringLiteral("--disable-gpu"), QStringLiteral("--disable-quic"),
+                                  QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+                                  QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                                  QStringLiteral("--user-data-dir=") + profile.path()} +
+                          arguments);
         if (!process.waitForStarted() || !process.waitForFinished(90000)) {
             process.kill();
             process.waitForFinished();
@@ -99,12 +99,14 @@ void CliReportTest::initTestCase()
     QVERIFY(dir_.isValid());
     key_ = dir_.filePath(QStringLiteral("two.key"));
     report_ = dir_.filePath(QStringLiteral("report.html"));
-    QCOMPARE(runCli({QStringLiteral("keygen"), QStringLiteral("--rounds"), QStringLiteral("2"), QStringLiteral("-o"), key_})
-                 .exitCode,
-             0);
-    const Run run = runCli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("report"), QStringLiteral("-k"),
-                            key_, QStringLiteral("-o"), report_, QStringLiteral("--samples"), QStringLiteral("300"),
-                            QStringLiteral("--streams"), QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("41")});
+    QCOMPARE(
+        runCli({QStringLiteral("keygen"), QStringLiteral("--rounds"), QStringLiteral("2"), QStringLiteral("-o"), key_})
+            .exitCode,
+        0);
+    const Run run =
+        runCli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("report"), QStringLiteral("-k"), key_,
+                QStringLiteral("-o"), report_, QStringLiteral("--samples"), QStringLiteral("300"),
+                QStringLiteral("--streams"), QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("41")});
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QVERIFY(run.out.isEmpty());
     html_ = QString::fromUtf8(readAll(report_));
@@ -113,14 +115,14 @@ void CliReportTest::initTestCase()
 
 void CliReportTest::figuresEqualTheOtherCommands()
 {
-    const Run avalanche = runCli({QStringLiteral("avalanche"), QStringLiteral("-k"), key_, QStringLiteral("--samples"),
-                                  QStringLiteral("300"), QStringLiteral("--seed"), QStringLiteral("41"),
-                                  QStringLiteral("--json")});
+    const Run avalanche =
+        runCli({QStringLiteral("avalanche"), QStringLiteral("-k"), key_, QStringLiteral("--samples"),
+                QStringLiteral("300"), QStringLiteral("--seed"), QStringLiteral("41"), QStringLiteral("--json")});
     QCOMPARE(avalanche.exitCode, 0);
     const QJsonObject figures = QJsonDocument::fromJson(avalanche.out).object();
     QVERIFY(!figures.isEmpty());
-    QVERIFY(html_.contains(
-        QStringLiteral("id=\"mean-flipped\">%1 ").arg(figures.value(QStringLiteral("mean_flipped")).toDouble(), 0, 'f', 2)));
+    QVERIFY(html_.contains(QStringLiteral("id=\"mean-flipped\">%1 ")
+                               .arg(figures.value(QStringLiteral("mean_flipped")).toDouble(), 0, 'f', 2)));
     QVERIFY(html_.contains(QStringLiteral("id=\"sac-deviation\">%1 ")
                                .arg(figures.value(QStringLiteral("sac_max_deviation")).toDouble(), 0, 'f', 4)));
     const QJsonArray perRound = figures.value(QStringLiteral("per_round")).toArray();
@@ -129,16 +131,16 @@ void CliReportTest::figuresEqualTheOtherCommands()
         QVERIFY(html_.contains(
             QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(r + 1).arg(perRound[r].toDouble(), 0, 'f', 2)));
 
-    const Run nist = runCli({QStringLiteral("nist"), QStringLiteral("-k"), key_, QStringLiteral("--dataset"),
-                             QStringLiteral("all"), QStringLiteral("--streams"), QStringLiteral("1"),
-                             QStringLiteral("--seed"), QStringLiteral("41")});
+    const Run nist =
+        runCli({QStringLiteral("nist"), QStringLiteral("-k"), key_, QStringLiteral("--dataset"), QStringLiteral("all"),
+                QStringLiteral("--streams"), QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("41")});
     QCOMPARE(nist.exitCode, 0);
     const QList<QStringList> printed = printedTable(QString::fromUtf8(nist.out));
     QCOMPARE(printed.size(), 15);
     QCOMPARE(pageTable(html_), printed);
 
     // How to make it again: the command line with its seed.
-    QVERIFY(html_.contains(QStringLiteral("tireon-cli report -k ") + key_));
+    QVERIFY(html_.contains(QStringLiteral("tireon-cli --lang en report -k ") + key_));
     QVERIFY(html_.contains(QStringLiteral("id=\"seed\">41<")));
 }
 
@@ -147,8 +149,12 @@ void CliReportTest::pageInTheRunsLanguage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("section");
-    QTest::newRow("English") << "en" << "Key report" << "Avalanche effect";
-    QTest::newRow("Russian") << "ru" << "Отчёт о ключе" << "Лавинный эффект";
+    QTest::newRow("English") << "en"
+                             << "Key report"
+                             << "Avalanche effect";
+    QTest::newRow("Russian") << "ru"
+                             << "Отчёт о ключе"
+                             << "Лавинный эффект";
 }
 
 void CliReportTest::pageInTheRunsLanguage()
@@ -237,9 +243,9 @@ void CliReportTest::renderedByABrowser()
 
     const QString shot = browser.profile.filePath(QStringLiteral("page.png"));
     QByteArray ignored;
-    QCOMPARE(browser.run({QStringLiteral("--screenshot=") + shot, QStringLiteral("--window-size=900,1400"), page},
-                         ignored),
-             QProcess::NormalExit);
+    QCOMPARE(
+        browser.run({QStringLiteral("--screenshot=") + shot, QStringLiteral("--window-size=900,1400"), page}, ignored),
+        QProcess::NormalExit);
     QImage image;
     QVERIFY(image.load(shot));
     QCOMPARE(image.size(), QSize(900, 1400));
