@@ -202,7 +202,7 @@ const char *const kStyle =
     ".mono{font-family:'DejaVu Sans Mono',monospace}"
     ".hex{font-family:'DejaVu Sans Mono',monospace;font-size:0.75rem;text-align:left;white-space:nowrap}"
     ".wrap{overflow-wrap:anywhere;word-break:break-all;text-align:left;min-width:12rem}"
-    "tr.weak td{background:#fde3d8}.fail{color:#b00;font-weight:bold}"
+    "p .mono{word-break:break-all}tr.weak td{background:#fde3d8}.fail{color:#b00;font-weight:bold}"
     "svg.picture{max-width:100%;height:auto}"
     "img.matrix{width:100%;max-width:480px;image-rendering:pixelated;border:1px solid #888}"
     "dl{display:grid;grid-template-columns:max-content 1fr;gap:0.1rem 0.8rem}dt{font-weight:bold}dd{margin:0}"
