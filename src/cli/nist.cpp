@@ -257,34 +257,6 @@ QString jsonHead(const nist::BatteryResult &result, double alpha)
         .arg(number(alpha));
 }
 
-// A test's cell in the data-set table: the share of streams passing, averaged over its sub-tests, and
-// failed when more than one sub-test in twenty failed its range or its uniformity (any, for a test with
-// fewer than twenty). With 100 streams a sub-test of a good generator misses its range about once in fifty
-// (96 of 100 passing already lies below it), so among the 148 templates two or three failures are usual.
-struct TableCell
-{
-    std::optional<double> proportion;
-    bool failed = false;
-};
-
-TableCell cellOf(const nist::TestResult &test)
-{
-    TableCell cell;
-    double sum = 0;
-    std::size_t counted = 0, failures = 0;
-    for (std::size_t i = 0; i < test.proportions.size(); ++i) {
-        if (!test.proportions[i])
-            continue;
-        sum += *test.proportions[i];
-        ++counted;
-        failures += i < test.passed.size() && !test.passed[i];
-    }
-    if (counted > 0)
-        cell.proportion = sum / static_cast<double>(counted);
-    cell.failed = failures * 20 > counted;
-    return cell;
-}
-
 // One line per test and sub-test: the P-values in ten bins, the uniformity P-value, passing/applicable
 // streams, and * where the sub-test failed.
 QString report(const nist::BatteryResult &result, double alpha)
@@ -327,7 +299,7 @@ QString report(const nist::BatteryResult &result, double alpha)
     int passedTests = 0, applicableTests = 0;
     std::size_t passedSubTests = 0, applicableSubTests = 0;
     for (const nist::TestResult &test : result.tests) {
-        const TableCell cell = cellOf(test);
+        const nist::DataSetCell cell = nist::dataSetCell(test);
         applicableTests += cell.proportion.has_value();
         passedTests += cell.proportion && !cell.failed;
         for (std::size_t i = 0; i < test.proportions.size(); ++i) {
@@ -374,11 +346,6 @@ QString table(const std::vector<std::pair<nist::DataSet, nist::BatteryResult>> &
     for (const auto &[set, result] : results) {
         QString row = QString::fromLatin1(nist::dataSetName(set)).leftJustified(kDataSetWidth);
         for (int t = 0; t < nist::kTestCount; ++t) {
-            const TableCell cell = cellOf(result.tests[static_cast<std::size_t>(t)]);
-    for (int t = 0; t < nist::kTestCount; ++t) {
-        out << qSetFieldWidth(24) << Qt::left << nist::testName(static_cast<nist::Test>(t)) << qSetFieldWidth(0);
-        for (const auto &[set, result] : results) {
-            const int width = static_cast<int>(std::strlen(nist::dataSetName(set)));
             const nist::DataSetCell cell = nist::dataSetCell(result.tests[static_cast<std::size_t>(t)]);
             const QString value =
                 cell.proportion ? QString::number(std::lround(*cell.proportion * 100)) : QStringLiteral("--");

@@ -46,7 +46,7 @@ int keyReport(const QStringList &arguments)
                             "written into the page, so that the report can be made again."));
     QCommandLineParser &parser = command.parser();
     const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                                    Cli::tr("The report's file (- for standard output)."), QStringLiteral("FILE"));
+                                    Cli::tr("The report's file (- for standard output)."), Cli::tr("FILE"));
     const QCommandLineOption samples(QStringLiteral("samples"),
                                      Cli::tr("Random sample blocks for the avalanche figures, 1 to 100000 "
                                              "(default 1000)."),

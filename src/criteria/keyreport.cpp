@@ -377,11 +377,11 @@ void traceSection(QTextStream &out, const blocktrace::Trace &trace, const blockt
     out << "</tbody></table></div>";
 }
 
-// A test's cell in the data-set table, as nist --dataset all prints it.
+// A test's cell in the data-set table, as nist --dataset all prints it: the per cent of streams passing.
 QString dataSetCellHtml(const nist::TestResult &test)
 {
     const nist::DataSetCell cell = nist::dataSetCell(test);
-    const QString value = cell.proportion ? fixed(*cell.proportion, 4) : QStringLiteral("----");
+    const QString value = cell.proportion ? QString::number(std::lround(*cell.proportion * 100)) : QStringLiteral("--");
     return cell.failed ? QStringLiteral("<td class=\"fail\">%1*</td>").arg(value) : td(value);
 }
 
@@ -392,7 +392,7 @@ void dataSetSection(QTextStream &out, const std::vector<std::pair<nist::DataSet,
     const auto range = nist::BatteryResult::proportionRange(alpha, first.streams);
     out << "<h2 id=\"datasets\">" << KeyReport::tr("Девять наборов данных") << "</h2><p>"
         << KeyReport::tr("Потоков: %1 по %2 битов в каждом наборе, α = %3; доля прошедших должна лежать в %4 .. %5. "
-                         "Ячейка — доля прошедших потоков, средняя по подтестам; * — тест не пройден.")
+                         "Ячейка — процент прошедших потоков, средний по подтестам; * — тест не пройден.")
                .arg(first.streams)
                .arg(first.length)
                .arg(alpha)

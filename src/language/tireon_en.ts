@@ -589,8 +589,8 @@ Balance: %1</translation>
         <translation>The nine data sets</translation>
     </message>
     <message>
-        <source>Потоков: %1 по %2 битов в каждом наборе, α = %3; доля прошедших должна лежать в %4 .. %5. Ячейка — доля прошедших потоков, средняя по подтестам; * — тест не пройден.</source>
-        <translation>Streams: %1 of %2 bits per data set, α = %3; the proportion passing must lie in %4 .. %5. A cell is the share of streams passing, averaged over the sub-tests; * marks a failed test.</translation>
+        <source>Потоков: %1 по %2 битов в каждом наборе, α = %3; доля прошедших должна лежать в %4 .. %5. Ячейка — процент прошедших потоков, средний по подтестам; * — тест не пройден.</source>
+        <translation>Streams: %1 of %2 bits per data set, α = %3; the proportion passing must lie in %4 .. %5. A cell is the per cent of streams passing, averaged over the sub-tests; * marks a failed test.</translation>
     </message>
     <message>
         <source>Тест</source>

@@ -38,13 +38,28 @@ QList<QStringList> pageTable(const QString &html)
     return rows.mid(1); // the head
 }
 
+// nist prints a row per data set and a column per test; the page a row per test and a column per data set.
 QList<QStringList> printedTable(const QString &text)
 {
-    QList<QStringList> rows;
-    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (int i = 2; i < lines.size(); ++i) // the streams line and the head
-        rows << lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return rows;
+    QList<QStringList> sets;
+    bool inTable = false;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("DATA SET"))) {
+            inTable = true;
+        } else if (inTable && line.isEmpty()) {
+            break;
+        } else if (inTable) {
+            sets << line.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1);
+        }
+    }
+    QList<QStringList> tests;
+    for (int t = 0; !sets.isEmpty() && t < sets.front().size(); ++t) {
+        QStringList row;
+        for (const QStringList &set : sets)
+            row << set.value(t);
+        tests << row;
+    }
+    return tests;
 }
 
 // The headless browser on a page, with no profile, network service or update of its own.
@@ -137,7 +152,10 @@ void CliReportTest::figuresEqualTheOtherCommands()
     QCOMPARE(nist.exitCode, 0);
     const QList<QStringList> printed = printedTable(QString::fromUtf8(nist.out));
     QCOMPARE(printed.size(), 15);
-    QCOMPARE(pageTable(html_), printed);
+    QList<QStringList> page = pageTable(html_);
+    for (QStringList &row : page)
+        row.removeFirst(); // the test's name
+    QCOMPARE(page, printed);
 
     // How to make it again: the command line with its seed.
     QVERIFY(html_.contains(QStringLiteral("tireon-cli --lang en report -k ") + key_));

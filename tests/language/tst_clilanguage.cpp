@@ -217,7 +217,7 @@ void TestCliLanguage::russianHelpNamesArgumentsInRussian()
     for (const QString &line : QString::fromUtf8(overview.out).split(QLatin1Char('\n')))
         if (const QRegularExpressionMatch match = commandLine.match(line); match.hasMatch())
             commands << match.captured(1);
-    QCOMPARE(commands.size(), 11);
+    QCOMPARE(commands.size(), 12);
     static const QRegularExpression capitals(QStringLiteral("(?<![A-Za-z_'])[A-Z][A-Z0-9_]+(?![A-Za-z_])"));
     for (const QString &command : QStringList{QString()} + commands) {
         const QStringList arguments =
