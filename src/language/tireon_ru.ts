@@ -725,7 +725,7 @@ tireon-cli КОМАНДА --help описывает каждую команду;
     </message>
     <message>
         <source>Writes one HTML page about the key: its rounds, segments and polynomials with a picture, the substitution figures (as sbox), the avalanche figures and pictures (as avalanche with the same seed), the trace of one block beside a twin with bit 0 flipped and, with --streams K, the nine data sets&apos; table (as nist --dataset all with the same seed). The page needs nothing else to be read or printed. Without --seed a seed is drawn and written into the page, so that the report can be made again.</source>
-        <translation>Записывает одну HTML-страницу о ключе: его раунды, сегменты и многочлены с рисунком, показатели замен (как sbox), лавинные показатели и рисунки (как avalanche с тем же зерном), путь одного блока рядом с двойником с изменённым битом 0 и, с --streams K, таблицу девяти наборов данных (как nist --dataset all с тем же зерном). Странице для чтения и печати больше ничего не нужно. Без --seed зерно выбирается случайно и записывается в страницу, чтобы отчёт можно было получить снова.</translation>
+        <translation>Записывает одну веб-страницу о ключе: его раунды, сегменты и многочлены с рисунком, показатели замен (как sbox), лавинные показатели и рисунки (как avalanche с тем же зерном), путь одного блока рядом с двойником с изменённым битом 0 и, с --streams K, таблицу девяти наборов данных (как nist --dataset all с тем же зерном). Странице для чтения и печати больше ничего не нужно. Без --seed зерно выбирается случайно и записывается в страницу, чтобы отчёт можно было получить снова.</translation>
     </message>
     <message>
         <source>The report&apos;s file (- for standard output).</source>
@@ -948,6 +948,14 @@ digits (240 bits, block bit 0 first). The block is zero unless given.</source>
     <message>
         <source>--vector needs chaining (the key file&apos;s switch or --chain)</source>
         <translation>--vector требует сцепления (переключатель файла ключа или --chain)</translation>
+    </message>
+    <message>
+        <source>HEX</source>
+        <translation>ШЕСТН</translation>
+    </message>
+    <message>
+        <source>BITS</source>
+        <translation>БИТЫ</translation>
     </message>
 </context>
 </TS>
