@@ -634,24 +634,6 @@ all выводит одну таблицу: для каждого набора �
         <translation>ИМЯ</translation>
     </message>
     <message>
-        <source>The polynomial calculator:
-  inverse MODULUS SOURCE            inverse of SOURCE modulo MODULUS
-  test POLY                         irreducibility test with its matrix
-  search DEGREE [ATTEMPTS] [COUNT]  COUNT irreducible polynomials of DEGREE
-                                    digits each (degree DEGREE - 1), with the
-                                    matrix of the last; DEGREE counts digits as
-                                    the calculator&apos;s degree box does
-Polynomials are written with the digits 0 and 1 only, highest power first.</source>
-        <translation>Калькулятор многочленов:
-  inverse МОДУЛЬ МНОГОЧЛЕН          МНОГОЧЛЕН, обращённый по модулю МОДУЛЬ
-  test МНОГОЧЛЕН                    проверка неприводимости с её матрицей
-  search СТЕПЕНЬ [ПОПЫТКИ] [ЧИСЛО]  ЧИСЛО неприводимых многочленов по СТЕПЕНЬ
-                                    цифр (степени СТЕПЕНЬ - 1) с матрицей
-                                    последнего; СТЕПЕНЬ считает цифры, как поле
-                                    степени калькулятора
-Многочлены записываются только цифрами 0 и 1, старшая степень первой.</translation>
-    </message>
-    <message>
         <source>OPERATION</source>
         <translation>ОПЕРАЦИЯ</translation>
     </message>
@@ -676,170 +658,12 @@ Polynomials are written with the digits 0 and 1 only, highest power first.</sour
         <translation>ЦИФРЫ</translation>
     </message>
     <message>
-        <source>Usage: tireon-cli [--lang ru|en] COMMAND [OPTIONS] ...
-
-Commands:
-  keygen [--rounds R] [--no-chain] [-o FILE] [-f]
-  encrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
-  decrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
-  text-encrypt -k KEY [--binary] [TEXT | -]
-  text-decrypt -k KEY [--binary] [DIGITS | -]
-  criteria [--bits] [--png FILE] [-f] [--json] INPUT
-  poly inverse MODULUS SOURCE | test POLY | search DEGREE [ATTEMPTS] [COUNT]
-  avalanche -k KEY [--samples N] [--key-samples M] [--blocks FILE] [--seed S] [--json] [--png FILE] [--rounds-png FILE] [-f]
-  nist [--bits] [--length N] [--streams K] [--json] [--alpha A] INPUT | -k KEY --dataset NAME|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]
-  trace -k KEY [--chain | --no-chain] [--vector HEX] [--bits DIGITS | --hex HEX | --text TEXT] [--flip I,J,...] [--json]
-  sbox -k KEY [--json] | --length L [--json]
-  report -k KEY -o FILE [--samples N] [--streams K] [--seed S] [-f]
-
-Existing files are never replaced without -f, nor binary output written to a terminal.
-&quot;-&quot; names standard output after -o, and standard input as FILE (with -o), TEXT,
-DIGITS or INPUT.
-tireon-cli COMMAND --help describes each command; tireon-cli --version prints the
-version. --lang chooses the language of messages and reports (by default Russian under
-a Russian locale, English otherwise).
-</source>
-        <translation>Использование: tireon-cli [--lang ru|en] КОМАНДА [ПАРАМЕТРЫ] ...
-
-Команды:
-  keygen [--rounds R] [--no-chain] [-o ФАЙЛ] [-f]
-  encrypt -k КЛЮЧ [--chain | --no-chain] [-o ВЫХОД] [-f] [-q] ФАЙЛ...
-  decrypt -k КЛЮЧ [--chain | --no-chain] [-o ВЫХОД] [-f] [-q] ФАЙЛ...
-  text-encrypt -k КЛЮЧ [--binary] [ТЕКСТ | -]
-  text-decrypt -k КЛЮЧ [--binary] [ЦИФРЫ | -]
-  criteria [--bits] [--png ФАЙЛ] [-f] [--json] ВХОД
-  poly inverse МОДУЛЬ МНОГОЧЛЕН | test МНОГОЧЛЕН | search СТЕПЕНЬ [ПОПЫТКИ] [ЧИСЛО]
-  avalanche -k КЛЮЧ [--samples N] [--key-samples M] [--blocks ФАЙЛ] [--seed S] [--json] [--png ФАЙЛ] [--rounds-png ФАЙЛ] [-f]
-  nist [--bits] [--length N] [--streams K] [--json] [--alpha A] ВХОД | -k КЛЮЧ --dataset ИМЯ|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]
-  trace -k КЛЮЧ [--chain | --no-chain] [--vector ШЕСТН] [--bits ЦИФРЫ | --hex ШЕСТН | --text ТЕКСТ] [--flip I,J,...] [--json]
-  sbox -k КЛЮЧ [--json] | --length L [--json]
-  report -k КЛЮЧ -o ФАЙЛ [--samples N] [--streams K] [--seed S] [-f]
-
-Существующие файлы без -f не заменяются, а двоичные данные не выводятся на терминал.
-&quot;-&quot; после -o означает стандартный вывод, а вместо ФАЙЛ (с -o), ТЕКСТ, ЦИФРЫ или ВХОД —
-стандартный ввод.
-tireon-cli КОМАНДА --help описывает каждую команду; tireon-cli --version показывает
-версию. --lang выбирает язык сообщений и отчётов (по умолчанию русский при русской
-локали, иначе английский).
-</translation>
-    </message>
-    <message>
-        <source>Writes one HTML page about the key: its rounds, segments and polynomials with a picture, the substitution figures (as sbox), the avalanche figures and pictures (as avalanche with the same seed), the trace of one block beside a twin with bit 0 flipped and, with --streams K, the nine data sets&apos; table (as nist --dataset all with the same seed). The page needs nothing else to be read or printed. Without --seed a seed is drawn and written into the page, so that the report can be made again.</source>
-        <translation>Записывает одну веб-страницу о ключе: его раунды, сегменты и многочлены с рисунком, показатели замен (как sbox), лавинные показатели и рисунки (как avalanche с тем же зерном), путь одного блока рядом с двойником с изменённым битом 0 и, с --streams K, таблицу девяти наборов данных (как nist --dataset all с тем же зерном). Странице для чтения и печати больше ничего не нужно. Без --seed зерно выбирается случайно и записывается в страницу, чтобы отчёт можно было получить снова.</translation>
-    </message>
-    <message>
-        <source>The report&apos;s file (- for standard output).</source>
-        <translation>Файл отчёта (- для стандартного вывода).</translation>
-    </message>
-    <message>
-        <source>Random sample blocks for the avalanche figures, 1 to 100000 (default 1000).</source>
-        <translation>Случайные блоки-образцы для лавинных показателей, от 1 до 100000 (по умолчанию 1000).</translation>
-    </message>
-    <message>
-        <source>Streams of 1000000 bits per data set for the battery table, 0 to 1000 (default 0: no table).</source>
-        <translation>Потоки по 1000000 битов на набор данных для таблицы батареи, от 0 до 1000 (по умолчанию 0: без таблицы).</translation>
-    </message>
-    <message>
-        <source>Draw every sample and stream from seed S.</source>
-        <translation>Брать все образцы и потоки из зерна S.</translation>
-    </message>
-    <message>
-        <source>the report needs a file (-o FILE)</source>
-        <translation>отчёту нужен файл (-o ФАЙЛ)</translation>
-    </message>
-    <message>
-        <source>--streams takes 0 to %1</source>
-        <translation>--streams принимает от 0 до %1</translation>
-    </message>
-    <message>
-        <source>Computed exactly up to %1 bits; above, the values proven for field inversion (&lt;= and &gt;= mark bounds).</source>
-        <translation>Вычислено точно до %1 битов; выше — значения, доказанные для обращения в поле (&lt;= и &gt;= отмечают границы).</translation>
-    </message>
-    <message>
-        <source>length</source>
-        <translation>длина</translation>
-    </message>
-    <message>
-        <source>delta</source>
-        <translation>дельта</translation>
-    </message>
-    <message>
-        <source>probability</source>
-        <translation>вероятность</translation>
-    </message>
-    <message>
-        <source>linearity</source>
-        <translation>линейность</translation>
-    </message>
-    <message>
-        <source>correlation</source>
-        <translation>корреляция</translation>
-    </message>
-    <message>
-        <source>nonlinearity</source>
-        <translation>нелинейность</translation>
-    </message>
-    <message>
-        <source>degree</source>
-        <translation>степень</translation>
-    </message>
-    <message>
-        <source>affine</source>
-        <translation>аффинна</translation>
-    </message>
-    <message>
-        <source>yes</source>
-        <translation>да</translation>
-    </message>
-    <message>
-        <source>no</source>
-        <translation>нет</translation>
-    </message>
-    <message>
-        <source>Per round: the bits in affine segments, the largest single-segment differential probability and correlation (at the segment length in brackets).</source>
-        <translation>По раундам: биты в аффинных сегментах, наибольшие дифференциальная вероятность и корреляция одного сегмента (в скобках — длина сегмента).</translation>
-    </message>
-    <message>
-        <source>round</source>
-        <translation>раунд</translation>
-    </message>
-    <message>
-        <source>segments</source>
-        <translation>сегментов</translation>
-    </message>
-    <message>
-        <source>affine bits</source>
-        <translation>афф. битов</translation>
-    </message>
-    <message>
-        <source>Weakest round: %1</source>
-        <translation>Самый слабый раунд: %1</translation>
-    </message>
-    <message>
-        <source>How the segment substitutions resist differential and linear cryptanalysis: per segment length
-the differential uniformity delta and its probability delta/2^L, the linearity and its
-correlation Lambda/2^L, the nonlinearity, the algebraic degree and whether the substitution
-is affine; per round of the key the affine bits and its weakest segment.</source>
-        <translation>Насколько замены сегментов противостоят дифференциальному и линейному криптоанализу: для каждой
-длины сегмента — дифференциальная равномерность delta и её вероятность delta/2^L, линейность
-и её корреляция Lambda/2^L, нелинейность, алгебраическая степень и аффинна ли замена; для
-каждого раунда ключа — аффинные биты и самый слабый сегмент.</translation>
-    </message>
-    <message>
-        <source>The figures of segment length L (1 to 240) instead of a key&apos;s.</source>
-        <translation>Показатели длины сегмента L (от 1 до 240) вместо показателей ключа.</translation>
-    </message>
-    <message>
-        <source>either a key file (-k KEYFILE) or --length L is needed</source>
-        <translation>нужен либо файл ключа (-k KEYFILE), либо --length L</translation>
-    </message>
-    <message>
         <source>Chaining vector: %1</source>
-        <translation>Вектор сцепления: %1</translation>
+        <translation>Вектор сцепки: %1</translation>
     </message>
     <message>
         <source>Chaining: off</source>
-        <translation>Сцепление: выключено</translation>
+        <translation>Сцепка: выключена</translation>
     </message>
     <message>
         <source>block</source>
@@ -915,7 +739,7 @@ digits (240 bits, block bit 0 first). The block is zero unless given.</source>
     </message>
     <message>
         <source>The chaining vector as 60 hexadecimal digits (by default a fresh one when chaining is on).</source>
-        <translation>Вектор сцепления из 60 шестнадцатеричных цифр (по умолчанию новый, когда сцепление включено).</translation>
+        <translation>Вектор сцепки из 60 шестнадцатеричных цифр (по умолчанию новый, когда сцепка включена).</translation>
     </message>
     <message>
         <source>Print the trace as JSON.</source>
@@ -947,15 +771,195 @@ digits (240 bits, block bit 0 first). The block is zero unless given.</source>
     </message>
     <message>
         <source>--vector needs chaining (the key file&apos;s switch or --chain)</source>
-        <translation>--vector требует сцепления (переключатель файла ключа или --chain)</translation>
+        <translation>--vector требует сцепки (переключатель файла ключа или --chain)</translation>
+    </message>
+    <message>
+        <source>Computed exactly up to %1 bits; above, the values proven for field inversion (&lt;= and &gt;= mark bounds).</source>
+        <translation>Вычислено точно до %1 битов; выше — значения, доказанные для обращения в поле (&lt;= и &gt;= отмечают границы).</translation>
+    </message>
+    <message>
+        <source>length</source>
+        <translation>длина</translation>
+    </message>
+    <message>
+        <source>delta</source>
+        <translation>дельта</translation>
+    </message>
+    <message>
+        <source>probability</source>
+        <translation>вероятность</translation>
+    </message>
+    <message>
+        <source>linearity</source>
+        <translation>линейность</translation>
+    </message>
+    <message>
+        <source>correlation</source>
+        <translation>корреляция</translation>
+    </message>
+    <message>
+        <source>nonlinearity</source>
+        <translation>нелинейность</translation>
+    </message>
+    <message>
+        <source>degree</source>
+        <translation>степень</translation>
+    </message>
+    <message>
+        <source>affine</source>
+        <translation>аффинна</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>да</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>Per round: the bits in affine segments, the largest single-segment differential probability and correlation (at the segment length in brackets).</source>
+        <translation>По раундам: биты в аффинных сегментах, наибольшие дифференциальная вероятность и корреляция одного сегмента (в скобках — длина сегмента).</translation>
+    </message>
+    <message>
+        <source>round</source>
+        <translation>раунд</translation>
+    </message>
+    <message>
+        <source>segments</source>
+        <translation>сегментов</translation>
+    </message>
+    <message>
+        <source>affine bits</source>
+        <translation>афф. битов</translation>
+    </message>
+    <message>
+        <source>Weakest round: %1</source>
+        <translation>Самый слабый раунд: %1</translation>
+    </message>
+    <message>
+        <source>How the segment substitutions resist differential and linear cryptanalysis: per segment length
+the differential uniformity delta and its probability delta/2^L, the linearity and its
+correlation Lambda/2^L, the nonlinearity, the algebraic degree and whether the substitution
+is affine; per round of the key the affine bits and its weakest segment.</source>
+        <translation>Насколько замены сегментов противостоят дифференциальному и линейному криптоанализу: для каждой
+длины сегмента — дифференциальная равномерность δ и её вероятность δ/2^L, линейность Λ
+и её корреляция Λ/2^L, нелинейность, алгебраическая степень и аффинна ли замена; для
+каждого раунда ключа — аффинные биты и самый слабый сегмент.</translation>
+    </message>
+    <message>
+        <source>The figures of segment length L (1 to 240) instead of a key&apos;s.</source>
+        <translation>Показатели длины сегмента L (от 1 до 240) вместо показателей ключа.</translation>
+    </message>
+    <message>
+        <source>either a key file (-k KEYFILE) or --length L is needed</source>
+        <translation>нужен либо файл ключа (-k KEYFILE), либо --length L</translation>
     </message>
     <message>
         <source>HEX</source>
-        <translation>ШЕСТН</translation>
+        <translation>ШЕСТН_ЦИФРЫ</translation>
+    </message>
+    <message>
+        <source>The polynomial calculator:
+  inverse MODULUS SOURCE            inverse of SOURCE modulo MODULUS
+  test POLY                         irreducibility test with its matrix
+  search DEGREE [ATTEMPTS] [COUNT]  COUNT irreducible polynomials of DEGREE
+                                    digits each (degree DEGREE - 1), with the
+                                    matrix of the last; DEGREE counts digits as
+                                    the calculator&apos;s degree box does; a search
+                                    that runs out of attempts lists its last
+                                    candidate, marked, and the exit status is 1
+Polynomials are written with the digits 0 and 1 only, highest power first.</source>
+        <translation>Калькулятор многочленов:
+  inverse МОДУЛЬ МНОГОЧЛЕН          МНОГОЧЛЕН, обращённый по модулю МОДУЛЬ
+  test МНОГОЧЛЕН                    проверка неприводимости с её матрицей
+  search СТЕПЕНЬ [ПОПЫТКИ] [ЧИСЛО]  ЧИСЛО неприводимых многочленов по СТЕПЕНЬ
+                                    цифр (степени СТЕПЕНЬ - 1) с матрицей
+                                    последнего; СТЕПЕНЬ считает цифры, как поле
+                                    степени калькулятора; поиск, которому не
+                                    хватило попыток, выводит свой последний
+                                    кандидат с пометкой, и код выхода равен 1
+Многочлены записываются только цифрами 0 и 1, старшая степень первой.</translation>
     </message>
     <message>
         <source>BITS</source>
         <translation>БИТЫ</translation>
+    </message>
+    <message>
+        <source>Usage: tireon-cli [--lang ru|en] COMMAND [OPTIONS] ...
+
+Commands:
+  keygen [--rounds R] [--no-chain] [-o FILE] [-f]
+  encrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
+  decrypt -k KEY [--chain | --no-chain] [-o OUT] [-f] [-q] FILE...
+  text-encrypt -k KEY [--binary] [TEXT | -]
+  text-decrypt -k KEY [--binary] [DIGITS | -]
+  criteria [--bits] [--png FILE] [-f] [--json] INPUT
+  poly inverse MODULUS SOURCE | test POLY | search DEGREE [ATTEMPTS] [COUNT]
+  avalanche -k KEY [--samples N] [--key-samples M] [--blocks FILE] [--seed S] [--json] [--png FILE] [--rounds-png FILE] [-f]
+  nist [--bits] [--length N] [--streams K] [--json] [--alpha A] INPUT | -k KEY --dataset NAME|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]
+  trace -k KEY [--chain | --no-chain] [--vector HEX] [--bits DIGITS | --hex HEX | --text TEXT] [--flip I,J,...] [--json]
+  sbox -k KEY [--json] | --length L [--json]
+  report -k KEY -o FILE [--samples N] [--streams K] [--seed S] [-f]
+
+Existing files are never replaced without -f, nor binary output written to a terminal.
+&quot;-&quot; names standard output after -o, and standard input as FILE (with -o), TEXT,
+DIGITS or INPUT.
+tireon-cli COMMAND --help describes each command; tireon-cli --version prints the
+version. --lang chooses the language of messages and reports (by default Russian under
+a Russian locale, English otherwise).
+</source>
+        <translation>Использование: tireon-cli [--lang ru|en] КОМАНДА [ПАРАМЕТРЫ] ...
+
+Команды:
+  keygen [--rounds R] [--no-chain] [-o ФАЙЛ] [-f]
+  encrypt -k КЛЮЧ [--chain | --no-chain] [-o ВЫХОД] [-f] [-q] ФАЙЛ...
+  decrypt -k КЛЮЧ [--chain | --no-chain] [-o ВЫХОД] [-f] [-q] ФАЙЛ...
+  text-encrypt -k КЛЮЧ [--binary] [ТЕКСТ | -]
+  text-decrypt -k КЛЮЧ [--binary] [ЦИФРЫ | -]
+  criteria [--bits] [--png ФАЙЛ] [-f] [--json] ВХОД
+  poly inverse МОДУЛЬ МНОГОЧЛЕН | test МНОГОЧЛЕН | search СТЕПЕНЬ [ПОПЫТКИ] [ЧИСЛО]
+  avalanche -k КЛЮЧ [--samples N] [--key-samples M] [--blocks ФАЙЛ] [--seed S] [--json] [--png ФАЙЛ] [--rounds-png ФАЙЛ] [-f]
+  nist [--bits] [--length N] [--streams K] [--json] [--alpha A] ВХОД | -k КЛЮЧ --dataset ИМЯ|all [--length N] [--streams K] [--seed S] [--json] [--alpha A]
+  trace -k КЛЮЧ [--chain | --no-chain] [--vector ШЕСТН_ЦИФРЫ] [--bits ЦИФРЫ | --hex ШЕСТН_ЦИФРЫ | --text ТЕКСТ] [--flip I,J,...] [--json]
+  sbox -k КЛЮЧ [--json] | --length L [--json]
+  report -k КЛЮЧ -o ФАЙЛ [--samples N] [--streams K] [--seed S] [-f]
+
+Существующие файлы без -f не заменяются, а двоичные данные не выводятся на терминал.
+&quot;-&quot; после -o означает стандартный вывод, а вместо ФАЙЛ (с -o), ТЕКСТ, ЦИФРЫ или ВХОД —
+стандартный ввод.
+tireon-cli КОМАНДА --help описывает каждую команду; tireon-cli --version показывает
+версию. --lang выбирает язык сообщений и отчётов (по умолчанию русский при русской
+локали, иначе английский).
+</translation>
+    </message>
+    <message>
+        <source>Writes one HTML page about the key: its rounds, segments and polynomials with a picture, the substitution figures (as sbox), the avalanche figures and pictures (as avalanche with the same seed), the trace of one block beside a twin with bit 0 flipped and, with --streams K, the nine data sets&apos; table (as nist --dataset all with the same seed). The page needs nothing else to be read or printed. Without --seed a seed is drawn and written into the page, so that the report can be made again.</source>
+        <translation>Записывает одну веб-страницу о ключе: его раунды, сегменты и многочлены с рисунком, показатели замен (как sbox), лавинные показатели и рисунки (как avalanche с тем же зерном), путь одного блока рядом с двойником с изменённым битом 0 и, с --streams K, таблицу девяти наборов данных (как nist --dataset all с тем же зерном). Странице для чтения и печати больше ничего не нужно. Без --seed зерно выбирается случайно и записывается в страницу, чтобы отчёт можно было получить снова.</translation>
+    </message>
+    <message>
+        <source>The report&apos;s file (- for standard output).</source>
+        <translation>Файл отчёта (- для стандартного вывода).</translation>
+    </message>
+    <message>
+        <source>Random sample blocks for the avalanche figures, 1 to 100000 (default 1000).</source>
+        <translation>Случайные блоки-образцы для лавинных показателей, от 1 до 100000 (по умолчанию 1000).</translation>
+    </message>
+    <message>
+        <source>Streams of 1000000 bits per data set for the battery table, 0 to 1000 (default 0: no table).</source>
+        <translation>Потоки по 1000000 битов на набор данных для таблицы батареи, от 0 до 1000 (по умолчанию 0: без таблицы).</translation>
+    </message>
+    <message>
+        <source>Draw every sample and stream from seed S.</source>
+        <translation>Брать все образцы и потоки из зерна S.</translation>
+    </message>
+    <message>
+        <source>the report needs a file (-o FILE)</source>
+        <translation>отчёту нужен файл (-o ФАЙЛ)</translation>
+    </message>
+    <message>
+        <source>--streams takes 0 to %1</source>
+        <translation>--streams принимает от 0 до %1</translation>
     </message>
 </context>
 </TS>

@@ -23,7 +23,7 @@ struct Call
 const QSet<QString> kNames = {
     "tireon",  "cli",    "keygen", "encrypt", "decrypt", "text", "criteria", "poly",  "avalanche", "inverse", "test",
     "search",  "kerun",  "keruk",  "JSON",    "ru",      "en",   "n",        "XY",    "i",         "j",       "r",
-    "TempKey", "scepka", "yes",    "no",      "help",    "nist", "all",      "trace", "sbox",
+    "TempKey", "scepka", "yes",    "no",      "help",    "nist", "all",      "trace", "sbox",      "report",
 };
 
 // The Latin words of `text` that are neither options (-x, --name), placeholders (FILE), paths nor names.
