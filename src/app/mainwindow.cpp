@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QThread>
+#include <QUndoStack>
 
 namespace {
 
@@ -136,9 +137,10 @@ MainWindow::MainWindow(QWidget *parent)
     readOnlyPalette.setBrush(QPalette::Base, QBrush(QColor(50, 200, 78, 135), Qt::SolidPattern));
 
     // The window opens with the default source text already encrypted; from
-    // now on every change of the key runs the workbench again.
+    // now on every change of the key runs the workbench again, and can be undone.
     workbenchStarted = true;
     emit ui->radioButton->clicked(false);
+    setUpKeyHistory();
 }
 
 MainWindow::~MainWindow()
@@ -194,7 +196,7 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 // A new width of the file page's status line may let its message fit, or not.
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (keyFileDragEvent(watched, event))
+    if (keyFileDragEvent(watched, event) || keyHistoryShortcut(watched, event))
         return true;
     if (watched == ui->lineEdit_4 && event->type() == QEvent::Resize)
         showWholeFileMessage();

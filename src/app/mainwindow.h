@@ -25,6 +25,8 @@
 class CalculatorJob;
 class ConvertThread;
 class FileDialogs;
+class QAction;
+class QUndoStack;
 class QGraphicsScene;
 class QLabel;
 class QProgressBar;
@@ -224,10 +226,11 @@ private:
     const tireon::CompileResult &compiledKey();
     QString keyRefusal();
     // The two directions; judge runs the criteria on the ciphertext at the end.
-    // rerun marks a run that follows a change of the key: in decryption its
-    // refusal goes to the output, so the pasted ciphertext stays.
+    // A refusal goes to the direction's output, never into the box the user types in.
     void encryptText(bool judge);
-    void decryptText(bool judge, bool rerun = false);
+    void decryptText(bool judge);
+    // The encryption's output box shows a refusal or message rather than a ciphertext.
+    bool ciphertextBoxHoldsMessage = false;
 
     // Opened by every handler that may change the key. When the outermost one
     // ends and the key did change, the key picture takes the new segmentation
@@ -242,6 +245,12 @@ private:
         KeyChange(const KeyChange &) = delete;
         KeyChange &operator=(const KeyChange &) = delete;
         void criteriaShown() { window_.keyChangeShowedCriteria = true; }
+        // The change is a keystroke in the named editor, unless a larger action made it.
+        void typedInto(const QString &editor)
+        {
+            if (window_.keyChangeDepth == 1)
+                window_.keyChangeTypedInto = editor;
+        }
 
     private:
         MainWindow &window_;
@@ -249,6 +258,28 @@ private:
     int keyChangeDepth = 0;
     std::uint64_t keyChangeStartRevision = 0;
     bool keyChangeShowedCriteria = false;
+    QString keyChangeTypedInto;
+
+    // Undo and redo of key changes (src/config/mainwindow_keyhistory.cpp). committedKey is the key as
+    // the last recorded change left it; linkedKey the key of the file at keyFilePath as it was last
+    // loaded or saved (null before).
+    void setUpKeyHistory();
+    void updateKeyHistoryActions();
+    void recordKeyChange(const QString &typedInto = QString());
+    void linkKeyFile(const QString &path);
+    void showKeyFileState();
+    void restoreKey(const std::shared_ptr<const tireon::keyfile::KeyFile> &key);
+    void restoreRound(int r, const tireon::keyfile::Round &round);
+    bool keyHistoryShortcut(QObject *watched, QEvent *event);
+    void showChaining(bool on);
+    std::unique_ptr<QUndoStack> keyHistory;
+    QAction *undoKeyAction = nullptr;
+    QAction *redoKeyAction = nullptr;
+    std::shared_ptr<const tireon::keyfile::KeyFile> committedKey;
+    std::shared_ptr<const tireon::keyfile::KeyFile> linkedKey;
+    QString keyFilePath;
+    bool restoringKey = false;
+    bool fileLockedOut = false;
     // False until the constructor's first encryption.
     bool workbenchStarted = false;
     void loadChainVector();

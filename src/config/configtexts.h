@@ -52,4 +52,15 @@ inline QString keyLoaded(const QString &path)
     return QCoreApplication::translate("ConfigTexts", "Ключ загружен из файла %1").arg(path);
 }
 
+// The message line after a change of a key that was loaded from or saved to a file: the key differs from
+// the file now, or (after undo) is that of the file again.
+inline QString keyDiffersFromFile(const QString &path)
+{
+    return QCoreApplication::translate("ConfigTexts", "Ключ изменён и отличается от файла %1").arg(path);
+}
+inline QString keyMatchesFile(const QString &path)
+{
+    return QCoreApplication::translate("ConfigTexts", "Ключ совпадает с файлом %1").arg(path);
+}
+
 } // namespace tireon::config::texts

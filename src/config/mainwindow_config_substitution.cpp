@@ -65,8 +65,10 @@ void MainWindow::updateNomer()
     const RoundPage &page = roundPages[c];
     for (int j = 0; j < configKey.round(c).segmentCount(); ++j) {
         const QString text = page.segments[j].edit->text();
-        if (text != configKey.round(c).segments[j].text)
+        if (text != configKey.round(c).segments[j].text) {
             configKey.setText(c, j, text);
+            change.typedInto(QStringLiteral("polynomial %1 %2").arg(c).arg(j));
+        }
     }
 }
 

@@ -7,6 +7,7 @@ using namespace tireon::config;
 
 void MainWindow::on_pushButton_8_clicked()
 {
+    KeyChange change(*this);
     generateTemporaryKey();
 }
 
@@ -20,6 +21,7 @@ void MainWindow::generateTemporaryKey()
 void MainWindow::on_plainTextEdit_2_textChanged()
 {
     KeyChange change(*this);
+    change.typedInto(QStringLiteral("temporary key"));
     TryGuard guard(workMutex);
     if (guard.busy())
         return;

@@ -40,14 +40,19 @@ keyfile::KeyFile MainWindow::keyFileContents() const
 }
 
 // Shows a refusal of the key file operations where the page in view shows its
-// messages: the workbench's output, or the file page's status line. The caller
-// holds workMutex, so the text does not start a decryption.
+// messages: the file page's status line, or the workbench's output box of the
+// direction chosen (the source box while decrypting, so a pasted ciphertext stays).
+// The caller holds workMutex, so the text does not start a run of the workbench.
 void MainWindow::showKeyMessage(const QString &message)
 {
-    if (ui->stackedWidget_2->currentIndex() == 1)
+    if (ui->stackedWidget_2->currentIndex() == 1) {
         ui->lineEdit_4->setText(message);
-    else
+    } else if (ui->radioButton_2->isChecked()) {
+        tireon::setWrappedText(ui->plainTextEdit, message);
+    } else {
         tireon::setWrappedText(ui->plainTextEdit_6, message);
+        ciphertextBoxHoldsMessage = true;
+    }
 }
 
 // An empty message clears the line, so that it never speaks of an earlier operation.
@@ -86,8 +91,10 @@ void MainWindow::on_pushButton_6_clicked()
         if (tireon::files::writeKeyFile(lastPath, text.bytes, tireon::files::ExistingOutput::Replace) !=
             tireon::files::JobStatus::Done)
             showKeyMessage(keyfile::writeFailed());
-        else
+        else {
+            linkKeyFile(lastPath);
             showKeyConfirmation(tireon::config::texts::keySaved(QDir::toNativeSeparators(lastPath)));
+        }
     }
     setEnabled(true);
 }
@@ -131,6 +138,7 @@ void MainWindow::loadKeyFile(const QString &path)
     const keyfile::Result loaded = file.open(QIODevice::ReadOnly) ? keyfile::read(file) : keyfile::read(QByteArray());
     if (loaded.ok()) {
         applyKeyFile(loaded.key);
+        linkKeyFile(path);
         showKeyConfirmation(tireon::config::texts::keyLoaded(QDir::toNativeSeparators(path)));
     } else {
         TryGuard silence(workMutex);
@@ -184,10 +192,7 @@ void MainWindow::applyKeyFile(const keyfile::KeyFile &key)
     }
     ui->plainTextEdit_2->setPlainText(key.temporaryKey);
 
-    ui->checkBox_7->setChecked(key.chaining);
-    ui->plainTextEdit_8->setEnabled(key.chaining);
-    ui->pushButton_11->setEnabled(key.chaining);
-    chainingOn = key.chaining;
+    showChaining(key.chaining);
 
     ui->tabWidget->setCurrentIndex(0);
     on_tabWidget_currentChanged(0);

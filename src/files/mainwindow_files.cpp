@@ -27,6 +27,8 @@ void MainWindow::setFileLockOut(bool locked)
                        static_cast<QWidget *>(ui->groupBox_3), static_cast<QWidget *>(ui->toolBox),
                        static_cast<QWidget *>(ui->radioButton_3), static_cast<QWidget *>(ui->radioButton_4)})
         w->setEnabled(!locked);
+    fileLockedOut = locked;
+    updateKeyHistoryActions();
 }
 
 // The status line shows its message from the start; a message wider than the

@@ -91,7 +91,10 @@ MainWindow::KeyChange::KeyChange(MainWindow &window) : window_(window)
 
 MainWindow::KeyChange::~KeyChange()
 {
-    if (--window_.keyChangeDepth > 0 || window_.configKey.revision() == window_.keyChangeStartRevision)
+    if (--window_.keyChangeDepth > 0)
+        return;
+    window_.recordKeyChange(std::exchange(window_.keyChangeTypedInto, QString()));
+    if (window_.configKey.revision() == window_.keyChangeStartRevision)
         return;
     window_.diagramPages.keyPicture->showKey(window_.configKey);
     if (!window_.workbenchStarted)
@@ -100,7 +103,7 @@ MainWindow::KeyChange::~KeyChange()
     if (window_.ui->radioButton->isChecked())
         window_.encryptText(judge);
     else
-        window_.decryptText(judge, true);
+        window_.decryptText(judge);
 }
 
 void MainWindow::on_radioButton_clicked()
@@ -134,9 +137,11 @@ void MainWindow::encryptText(bool judge)
     const QString refusal = keyRefusal();
     if (!refusal.isEmpty()) {
         tireon::setWrappedText(ui->plainTextEdit_6, refusal);
+        ciphertextBoxHoldsMessage = true;
         enableControls();
         return;
     }
+    ciphertextBoxHoldsMessage = false;
 
     const QString source = ui->plainTextEdit->toPlainText();
     if (source.isEmpty()) {
@@ -153,6 +158,7 @@ void MainWindow::encryptText(bool judge)
     if (encrypted.status != workbench::TextStatus::Done) {
         // The two switches stay disabled until the length fits again.
         tireon::setWrappedText(ui->plainTextEdit_6, encrypted.message);
+        ciphertextBoxHoldsMessage = true;
         return;
     }
     if (chaining)
@@ -168,7 +174,7 @@ void MainWindow::encryptText(bool judge)
     enableControls();
 }
 
-void MainWindow::decryptText(bool judge, bool rerun)
+void MainWindow::decryptText(bool judge)
 {
     TryGuard guard(workMutex);
     if (guard.busy())
@@ -186,15 +192,16 @@ void MainWindow::decryptText(bool judge, bool rerun)
         ui->radioButton->setEnabled(true);
     };
 
+    // A message the encryption left in the ciphertext box is no ciphertext to decrypt.
+    if (std::exchange(ciphertextBoxHoldsMessage, false))
+        ui->plainTextEdit_6->setPlainText(QString());
     const QString ciphertext = ui->plainTextEdit_6->toPlainText();
     ui->label_14->setText(texts::bitCount(ciphertext.size()));
 
+    // The ciphertext box holds what the user pasted or typed: a refusal takes the plaintext's place.
     const QString refusal = keyRefusal();
     if (!refusal.isEmpty()) {
-        QPlainTextEdit *target = ui->plainTextEdit_6;
-        if (rerun)
-            target = ui->plainTextEdit;
-        tireon::setWrappedText(target, refusal);
+        tireon::setWrappedText(ui->plainTextEdit, refusal);
         enableControls();
         return;
     }
@@ -263,10 +270,18 @@ void MainWindow::on_pushButton_11_clicked()
 
 void MainWindow::on_checkBox_7_clicked(bool checked)
 {
-    ui->plainTextEdit_8->setEnabled(checked);
-    ui->pushButton_11->setEnabled(checked);
-    chainingOn = checked;
+    showChaining(checked);
     on_radioButton_clicked();
+    recordKeyChange();
+}
+
+// The switch, the flag the file jobs read and the vector's controls agree.
+void MainWindow::showChaining(bool on)
+{
+    ui->checkBox_7->setChecked(on);
+    ui->plainTextEdit_8->setEnabled(on);
+    ui->pushButton_11->setEnabled(on);
+    chainingOn = on;
 }
 
 void MainWindow::on_checkBox_2_clicked(bool checked)

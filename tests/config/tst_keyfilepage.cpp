@@ -243,54 +243,93 @@ void TestKeyFilePage::loadingFewerRounds()
 
 // A key the workbench refuses is refused by the save too, with the same
 // message, before the dialog: no file is written, and an existing one stays.
+// The message goes where the page in view shows output: never into the
+// ciphertext a user pasted to decrypt, which still decrypts once the key is
+// mended.
 void TestKeyFilePage::refusedKeyIsNotSaved_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::addColumn<bool>("filePage");
+    QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("messageStart");
-    QTest::newRow("unbalanced") << "unbalanced" << false << "Ошибка разбалансировки!";
-    QTest::newRow("reducible polynomial typed") << "reducible" << false << "Ошибка: многочлен сегмента";
-    QTest::newRow("no polynomial found") << "not found" << false << "Ошибка: многочлен сегмента";
-    QTest::newRow("reducible, file page in view") << "reducible" << true << "Ошибка: многочлен сегмента";
+    QTest::newRow("unbalanced") << "unbalanced"
+                                << "encryption"
+                                << "Ошибка разбалансировки!";
+    QTest::newRow("reducible polynomial typed") << "reducible"
+                                                << "encryption"
+                                                << "Ошибка: многочлен сегмента";
+    QTest::newRow("no polynomial found") << "not found"
+                                         << "encryption"
+                                         << "Ошибка: многочлен сегмента";
+    QTest::newRow("reducible, file page in view") << "reducible"
+                                                  << "file page"
+                                                  << "Ошибка: многочлен сегмента";
+    QTest::newRow("reducible, decryption") << "reducible"
+                                           << "decryption"
+                                           << "Ошибка: многочлен сегмента";
+    QTest::newRow("unbalanced, decryption") << "unbalanced"
+                                            << "decryption"
+                                            << "Ошибка разбалансировки!";
 }
 
 void TestKeyFilePage::refusedKeyIsNotSaved()
 {
     QFETCH(QString, change);
-    QFETCH(bool, filePage);
+    QFETCH(QString, view);
     QFETCH(QString, messageStart);
     Probe::segmentRound(*window, 0, 10);
     Probe::makeEncryptable(*window);
     RoundPage &page = Probe::page(*window, 0);
+    const QString source = QStringLiteral("Шифр");
+    ui().plainTextEdit->setPlainText(source);
+    const QString ciphertext = ui().plainTextEdit_6->toPlainText();
+    const bool decryption = view == QLatin1String("decryption");
+    if (decryption) {
+        QTest::mouseClick(ui().radioButton_2, Qt::LeftButton);
+        ui().plainTextEdit_6->setPlainText(ciphertext);
+        QCOMPARE(ui().plainTextEdit->toPlainText(), source);
+    }
+    const int length = page.segments[4].length->value();
+    const QString polynomial = page.segments[4].edit->text();
     if (change == QLatin1String("unbalanced")) {
-        page.segments[0].length->setValue(page.segments[0].length->value() + 1);
+        page.segments[4].length->setValue(length + 1);
     } else if (change == QLatin1String("not found")) {
         page.segments[4].edit->setText(tireon::keyfile::reducibleWord());
     } else {
         // x^L + 1 has the root 1.
-        const int length = page.segments[4].length->value();
         page.segments[4].edit->setText(QLatin1Char('1') + QString(length - 1, QLatin1Char('0')) + QLatin1Char('1'));
     }
-    // What the workbench says about the key now.
-    const QString refusal = ui().plainTextEdit_6->toPlainText();
+    // What the workbench says about the key now, in its output.
+    QPlainTextEdit *output = decryption ? static_cast<QPlainTextEdit *>(ui().plainTextEdit) : ui().plainTextEdit_6;
+    const QString refusal = output->toPlainText();
     QVERIFY2(refusal.startsWith(messageStart), qPrintable(refusal.left(100)));
 
     writeFile(QStringLiteral("old.keruk"), "what was there");
     answers << path(QStringLiteral("old.keruk"));
-    if (filePage) {
+    if (view == QLatin1String("file page")) {
         ui().checkBox_2->click();
         ui().lineEdit_4->clear();
     } else {
-        ui().plainTextEdit_6->clear();
+        output->clear();
     }
     QTest::mouseClick(ui().pushButton_6, Qt::LeftButton);
 
     QVERIFY(calls.isEmpty());
-    QCOMPARE(filePage ? ui().lineEdit_4->text() : ui().plainTextEdit_6->toPlainText(), refusal);
+    QCOMPARE(view == QLatin1String("file page") ? ui().lineEdit_4->text() : output->toPlainText(), refusal);
     QFile old(path(QStringLiteral("old.keruk")));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("what was there"));
     QVERIFY(window->isEnabled());
+
+    if (decryption) {
+        QCOMPARE(ui().plainTextEdit_6->toPlainText(), ciphertext);
+        if (change == QLatin1String("unbalanced"))
+            page.segments[4].length->setValue(length); // which draws new polynomials for the round
+        else
+            page.segments[4].edit->setText(polynomial);
+        QCOMPARE(ui().plainTextEdit_6->toPlainText(), ciphertext);
+        if (change != QLatin1String("unbalanced"))
+            QCOMPARE(ui().plainTextEdit->toPlainText(), source);
+    }
 }
 
 // A key file named on the command line (openKeyFile) or dropped on the window,

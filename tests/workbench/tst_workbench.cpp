@@ -86,6 +86,7 @@ private slots:
     void binaryViewRoundTrip();
     void pageSwitches();
     void unbalancedKeyRefused();
+    void encryptionMessageIsNoCiphertext();
     void unusablePolynomialRefused();
     void reduciblePolynomialRefused();
     void keyChangesRerun_data();
@@ -394,9 +395,25 @@ void TestWorkbench::unbalancedKeyRefused()
     QCOMPARE(ui().plainTextEdit_6->toPlainText(), kUnbalanced);
     QVERIFY(ui().checkBox->isEnabled() && ui().radioButton_2->isEnabled());
 
+    // The ciphertext to decrypt is the user's: the refusal takes the plaintext's place.
     decrypt(QString(480, QLatin1Char('0')));
-    QCOMPARE(ui().plainTextEdit_6->toPlainText(), kUnbalanced);
+    QCOMPARE(ui().plainTextEdit->toPlainText(), kUnbalanced);
+    QCOMPARE(ui().plainTextEdit_6->toPlainText(), QString(480, QLatin1Char('0')));
     QVERIFY(ui().checkBox->isEnabled() && ui().radioButton->isEnabled());
+}
+
+// Switched to decryption, a refusal that encryption showed in the ciphertext box is no ciphertext:
+// the box is emptied for the user's, rather than the message being decrypted.
+void TestWorkbench::encryptionMessageIsNoCiphertext()
+{
+    tenSegmentsOf24();
+    MainWindowProbe::page(*window, 0).segments[2].edit->setText(kReducible24);
+    QVERIFY(ui().plainTextEdit_6->toPlainText().startsWith(QStringLiteral("Ошибка")));
+    QTest::mouseClick(ui().radioButton_2, Qt::LeftButton);
+    QCOMPARE(ui().plainTextEdit_6->toPlainText(), QString());
+    MainWindowProbe::page(*window, 0).segments[2].edit->setText(kIrreducible24b);
+    QCOMPARE(ui().plainTextEdit_6->toPlainText(), QString());
+    QCOMPARE(ui().plainTextEdit->toPlainText(), QString());
 }
 
 // A polynomial text that cannot drive its segment is refused by name instead of
