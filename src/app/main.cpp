@@ -87,6 +87,8 @@ int main(int argc, char *argv[])
     window.supportWindow = &progress;
     if (!start.keyFile.isEmpty())
         window.openKeyFile(start.keyFile);
+    if (!start.encryptedFile.isEmpty())
+        window.openEncryptedFile(start.encryptedFile);
     window.show();
     return app.exec();
 }

@@ -97,6 +97,10 @@ MainWindow::MainWindow(QWidget *parent)
     fitColumnsToRoom();
     setHints();
     connect(ui->lineEdit_4, &QLineEdit::textChanged, this, &MainWindow::showWholeFileMessage);
+    connect(ui->radioButton_3, &QRadioButton::toggled, this, [this](bool encrypt) {
+        if (encrypt && !pendingDecryption.isEmpty())
+            setPendingDecryption(QString());
+    });
     ui->lineEdit_4->installEventFilter(this);
     // A key file dropped on any of the window's widgets, editors included, reaches keyFileDragEvent.
     setAcceptDrops(true);

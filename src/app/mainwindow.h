@@ -56,6 +56,9 @@ public:
     // Loads the key file at `path` as the open button does with the file its dialog names: a refused file
     // shows its message and leaves the key as it was.
     void openKeyFile(const QString &path);
+    // Shows the file page ready to decrypt the encrypted file at `path` with the key the window holds when
+    // the start button is pressed; the button then decrypts it without asking for a file.
+    void openEncryptedFile(const QString &path);
 
     // Set by main(); the progress dialog of long computations on the GUI thread.
     SupportWindow *supportWindow = nullptr;
@@ -204,6 +207,9 @@ private:
     std::optional<tireon::files::ExistingOutput> askToReplace(const QString &input, bool encrypt, bool chaining);
     QString elapsedTimeHtml() const;
     void askForFile();
+    void setPendingDecryption(const QString &path);
+    // The encrypted file named from outside (start argument, drop) that the start button decrypts next.
+    QString pendingDecryption;
     void startFileWork();
     void endFileWork();
 

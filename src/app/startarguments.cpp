@@ -29,24 +29,41 @@ StartArguments parseStartArguments(const QStringList &arguments)
     if (!unknown.isEmpty()) {
         result.action = StartArguments::Action::UsageError;
         result.error = QCoreApplication::translate("Program", "неизвестный параметр %1").arg(unknown);
-    } else if (files.size() > 1) {
+        return result;
+    }
+    QStringList keyFiles;
+    QStringList encryptedFiles;
+    for (const QString &file : files)
+        (isEncryptedFileName(file) ? encryptedFiles : keyFiles) << file;
+    if (keyFiles.size() > 1) {
         result.action = StartArguments::Action::UsageError;
         result.error =
-            QCoreApplication::translate("Program", "не больше одного файла ключа, а не %1").arg(files.size());
-    } else if (!files.isEmpty()) {
-        result.keyFile = files.first();
+            QCoreApplication::translate("Program", "не больше одного файла ключа, а не %1").arg(keyFiles.size());
+    } else if (encryptedFiles.size() > 1) {
+        result.action = StartArguments::Action::UsageError;
+        result.error = QCoreApplication::translate("Program", "не больше одного зашифрованного файла, а не %1")
+                           .arg(encryptedFiles.size());
+    } else {
+        result.keyFile = keyFiles.value(0);
+        result.encryptedFile = encryptedFiles.value(0);
     }
     return result;
+}
+
+bool isEncryptedFileName(const QString &name)
+{
+    return name.endsWith(QLatin1String(".kerun"), Qt::CaseInsensitive);
 }
 
 QString startUsage()
 {
     return QCoreApplication::translate(
         "Program",
-        "Использование: tireon [ПАРАМЕТР] [ФАЙЛ_КЛЮЧА]\n"
+        "Использование: tireon [ПАРАМЕТР] [ФАЙЛ_КЛЮЧА] [ФАЙЛ.kerun]\n"
         "Открывает рабочее место блочного шифра Тиреон с блоком 240 бит. С ФАЙЛОМ_КЛЮЧА (файлом ключа\n"
         "«.keruk») окно открывается с этим ключом; ключ, который окно не принимает, оно называет и оставляет\n"
-        "свой.\n"
+        "свой. С зашифрованным ФАЙЛОМ.kerun окно открывается на странице файлов, готовое расшифровать его\n"
+        "текущим ключом по нажатию «Расшифровать».\n"
         "\n"
         "Параметры:\n"
         "  -h, --help     Показывает эту справку и завершает работу.\n"

@@ -4,6 +4,7 @@
 #include "app/elidedtext.h"
 #include "app/filedialogs.h"
 #include "app/mainwindow.h"
+#include "app/startarguments.h"
 #include "app/textwrap.h"
 #include "app/tryguard.h"
 #include "cipher/messages.h"
@@ -147,7 +148,8 @@ void MainWindow::loadKeyFile(const QString &path)
 }
 
 // A drag that carries one local file, dropped anywhere on the window (editors included), opens it as a key
-// file, as long as the window could open one with its button. Returns whether the event was taken.
+// file, or an encrypted file (".kerun") on the file page, as long as the window could open a key file with
+// its button. Returns whether the event was taken.
 bool MainWindow::keyFileDragEvent(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -161,8 +163,13 @@ bool MainWindow::keyFileDragEvent(QObject *watched, QEvent *event)
         return false;
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
-    if (type == QEvent::Drop)
-        openKeyFile(urls.first().toLocalFile());
+    if (type != QEvent::Drop)
+        return true;
+    const QString path = urls.first().toLocalFile();
+    if (tireon::app::isEncryptedFileName(path))
+        openEncryptedFile(path);
+    else
+        openKeyFile(path);
     return true;
 }
 

@@ -207,8 +207,8 @@ void MainWindow::restoreRound(int r, const tireon::keyfile::Round &round)
     const tireon::config::Round &now = configKey.round(r);
     bool sameLengths = now.segmentCount() == static_cast<int>(round.segments.size());
     for (int j = 0; sameLengths && j < now.segmentCount(); ++j)
-        sameLengths = now.segments[static_cast<std::size_t>(j)].length ==
-                      round.segments[static_cast<std::size_t>(j)].length;
+        sameLengths =
+            now.segments[static_cast<std::size_t>(j)].length == round.segments[static_cast<std::size_t>(j)].length;
     if (sameLengths) {
         for (int j = 0; j < now.segmentCount(); ++j) {
             const QString &text = round.segments[static_cast<std::size_t>(j)].polynomial;

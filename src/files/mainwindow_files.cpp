@@ -14,9 +14,12 @@
 #include "ui_mainwindow.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStyle>
+
+#include <utility>
 
 // The controls that change the key or leave the file page, locked while a file
 // job or a file test runs. The start buttons stay enabled: a second click aborts.
@@ -82,6 +85,29 @@ void MainWindow::askForFile()
     ui->lineEdit_4->setText(tr("Откройте файл!"));
 }
 
+void MainWindow::openEncryptedFile(const QString &path)
+{
+    if (!ui->pushButton_7->isEnabled())
+        return; // a file job or file test runs
+    ui->checkBox_2->setChecked(true);
+    on_checkBox_2_clicked(true);
+    ui->radioButton_4->setChecked(true);
+    setPendingDecryption(QFileInfo(path).absoluteFilePath());
+}
+
+// While a file waits, the start button is named for what it does with it and the status line says so;
+// choosing encryption instead lets it go.
+void MainWindow::setPendingDecryption(const QString &path)
+{
+    pendingDecryption = path;
+    ui->pushButton->setText(path.isEmpty() ? tr("Открыть файл") : tr("Расшифровать"));
+    if (path.isEmpty())
+        return;
+    ui->label_13->clear();
+    ui->lineEdit_4->setText(tr("Файл готов к расшифрованию текущим ключом: нажмите «Расшифровать»."));
+    showFileResultName(path);
+}
+
 void MainWindow::startFileWork()
 {
     ui->pushButton->setText(tr("Прервать"));
@@ -143,11 +169,17 @@ void MainWindow::on_pushButton_clicked()
     askForFile();
 
     const bool encrypt = ui->radioButton_3->isChecked();
-    const QString directory = lastPathDirectory();
-    lastPath = encrypt
-                   ? fileDialogs->openFileName(this, tr("Выберите файл для шифрования"), directory, tr("Все файлы (*)"))
-                   : fileDialogs->openFileName(this, tr("Выберите файл для расшифрования"), directory,
-                                               tr("Керуны (*.kerun);;Все файлы (*)"));
+    const QString pending = std::exchange(pendingDecryption, QString());
+    if (!encrypt && !pending.isEmpty()) {
+        lastPath = pending;
+    } else {
+        const QString directory = lastPathDirectory();
+        lastPath = encrypt ? fileDialogs->openFileName(this, tr("Выберите файл для шифрования"), directory,
+                                                       tr("Все файлы (*)"))
+                           : fileDialogs->openFileName(this, tr("Выберите файл для расшифрования"), directory,
+                                                       tr("Керуны (*.kerun);;Все файлы (*)"));
+    }
+    setPendingDecryption(QString());
     if (lastPath.isEmpty()) {
         setFileLockOut(false);
         return;

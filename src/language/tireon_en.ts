@@ -120,6 +120,14 @@
         <source>Ключ загружен из файла %1</source>
         <translation>Key loaded from the file %1</translation>
     </message>
+    <message>
+        <source>Ключ изменён и отличается от файла %1</source>
+        <translation>Key changed: it differs from the file %1</translation>
+    </message>
+    <message>
+        <source>Ключ совпадает с файлом %1</source>
+        <translation>The key matches the file %1</translation>
+    </message>
 </context>
 <context>
     <name>ConvertThread</name>
@@ -977,7 +985,23 @@ Euclid&apos;s algorithm</translation>
     </message>
     <message>
         <source>Отменено</source>
-        <translation>Cancelled</translation>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Отменить последнее изменение ключа (Ctrl+Z)</source>
+        <translation>Undo the last change of the key (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Повторить отменённое изменение ключа (Ctrl+Shift+Z)</source>
+        <translation>Redo the undone change of the key (Ctrl+Shift+Z)</translation>
+    </message>
+    <message>
+        <source>Файл готов к расшифрованию текущим ключом: нажмите «Расшифровать».</source>
+        <translation>The file is ready to be decrypted with the current key: press &quot;Decrypt&quot;.</translation>
     </message>
 </context>
 <context>
@@ -1001,10 +1025,15 @@ Euclid&apos;s algorithm</translation>
         <translation>one key file at most, not %1</translation>
     </message>
     <message>
-        <source>Использование: tireon [ПАРАМЕТР] [ФАЙЛ_КЛЮЧА]
+        <source>не больше одного зашифрованного файла, а не %1</source>
+        <translation>one encrypted file at most, not %1</translation>
+    </message>
+    <message>
+        <source>Использование: tireon [ПАРАМЕТР] [ФАЙЛ_КЛЮЧА] [ФАЙЛ.kerun]
 Открывает рабочее место блочного шифра Тиреон с блоком 240 бит. С ФАЙЛОМ_КЛЮЧА (файлом ключа
 «.keruk») окно открывается с этим ключом; ключ, который окно не принимает, оно называет и оставляет
-свой.
+свой. С зашифрованным ФАЙЛОМ.kerun окно открывается на странице файлов, готовое расшифровать его
+текущим ключом по нажатию «Расшифровать».
 
 Параметры:
   -h, --help     Показывает эту справку и завершает работу.
@@ -1013,9 +1042,11 @@ Euclid&apos;s algorithm</translation>
 
 Принимаются и стандартные параметры программ Qt, например -platform или -style.
 </source>
-        <translation>Usage: tireon [OPTION] [KEYFILE]
+        <translation>Usage: tireon [OPTION] [KEYFILE] [FILE.kerun]
 Opens the Tireon workbench for the 240-bit block cipher. With KEYFILE (a &quot;.keruk&quot; key file) the
-window starts with that key loaded; a key it refuses is named in the window, which keeps its own.
+window starts with that key loaded; a key it refuses is named in the window, which keeps its own. With
+an encrypted FILE.kerun the window opens on its file page, ready to decrypt that file with the current
+key when &quot;Decrypt&quot; is pressed.
 
 Options:
   -h, --help     Prints this help and exits.

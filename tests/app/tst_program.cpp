@@ -74,20 +74,32 @@ void TestProgram::startArguments_data()
     QTest::addColumn<Action>("action");
     QTest::addColumn<QString>("keyFile");
     QTest::addColumn<QString>("error");
-    QTest::newRow("nothing") << QStringList{} << Action::OpenWindow << QString() << QString();
-    QTest::newRow("a key file") << QStringList{"k.keruk"} << Action::OpenWindow << "k.keruk" << QString();
-    QTest::newRow("--help") << QStringList{"--help"} << Action::ShowHelp << QString() << QString();
-    QTest::newRow("-h") << QStringList{"-h"} << Action::ShowHelp << QString() << QString();
-    QTest::newRow("--version") << QStringList{"--version"} << Action::ShowVersion << QString() << QString();
-    QTest::newRow("-v") << QStringList{"-v"} << Action::ShowVersion << QString() << QString();
+    QTest::addColumn<QString>("encryptedFile");
+    QTest::newRow("nothing") << QStringList{} << Action::OpenWindow << QString() << QString() << QString();
+    QTest::newRow("a key file") << QStringList{"k.keruk"} << Action::OpenWindow << "k.keruk" << QString() << QString();
+    QTest::newRow("an encrypted file") << QStringList{"report.kerun"} << Action::OpenWindow << QString() << QString()
+                                       << "report.kerun";
+    QTest::newRow("an encrypted file, extension in capitals")
+        << QStringList{"/tmp/A.KERUN"} << Action::OpenWindow << QString() << QString() << "/tmp/A.KERUN";
+    QTest::newRow("encrypted file, then key file")
+        << QStringList{"r.kerun", "k.keruk"} << Action::OpenWindow << "k.keruk" << QString() << "r.kerun";
+    QTest::newRow("key file of any name, then encrypted file")
+        << QStringList{"my key", "r.kerun"} << Action::OpenWindow << "my key" << QString() << "r.kerun";
+    QTest::newRow("two encrypted files") << QStringList{"a.kerun", "k.keruk", "b.kerun"} << Action::UsageError
+                                         << QString() << "не больше одного зашифрованного файла, а не 2" << QString();
+    QTest::newRow("--help") << QStringList{"--help"} << Action::ShowHelp << QString() << QString() << QString();
+    QTest::newRow("-h") << QStringList{"-h"} << Action::ShowHelp << QString() << QString() << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << Action::ShowVersion << QString() << QString()
+                               << QString();
+    QTest::newRow("-v") << QStringList{"-v"} << Action::ShowVersion << QString() << QString() << QString();
     QTest::newRow("help wins over a file and a bad option")
-        << QStringList{"k.keruk", "--bogus", "--help"} << Action::ShowHelp << QString() << QString();
+        << QStringList{"k.keruk", "--bogus", "--help"} << Action::ShowHelp << QString() << QString() << QString();
     QTest::newRow("after --, a file named like an option")
-        << QStringList{"--", "--help"} << Action::OpenWindow << "--help" << QString();
+        << QStringList{"--", "--help"} << Action::OpenWindow << "--help" << QString() << QString();
     QTest::newRow("unknown option") << QStringList{"--bogus", "k.keruk"} << Action::UsageError << QString()
-                                    << "неизвестный параметр --bogus";
+                                    << "неизвестный параметр --bogus" << QString();
     QTest::newRow("two files") << QStringList{"a.keruk", "b.keruk"} << Action::UsageError << QString()
-                               << "не больше одного файла ключа, а не 2";
+                               << "не больше одного файла ключа, а не 2" << QString();
 }
 
 void TestProgram::startArguments()
@@ -96,10 +108,12 @@ void TestProgram::startArguments()
     QFETCH(StartArguments::Action, action);
     QFETCH(QString, keyFile);
     QFETCH(QString, error);
+    QFETCH(QString, encryptedFile);
     const StartArguments parsed = tireon::app::parseStartArguments(QStringList{"tireon"} + arguments);
     QCOMPARE(parsed.action, action);
     QCOMPARE(parsed.keyFile, keyFile);
     QCOMPARE(parsed.error, error);
+    QCOMPARE(parsed.encryptedFile, encryptedFile);
 }
 
 void TestProgram::helpAndVersionWithoutDisplay_data()
@@ -109,8 +123,8 @@ void TestProgram::helpAndVersionWithoutDisplay_data()
     QTest::addColumn<QByteArray>("expected"); // the whole output, or its start for the help
     QTest::newRow("--version") << "--version" << false << QByteArray(TIREON_PROJECT_VERSION "\n");
     QTest::newRow("-v") << "-v" << false << QByteArray(TIREON_PROJECT_VERSION "\n");
-    QTest::newRow("--help") << "--help" << true << QByteArray("Usage: tireon [OPTION] [KEYFILE]\n");
-    QTest::newRow("-h") << "-h" << true << QByteArray("Usage: tireon [OPTION] [KEYFILE]\n");
+    QTest::newRow("--help") << "--help" << true << QByteArray("Usage: tireon [OPTION] [KEYFILE] [FILE.kerun]\n");
+    QTest::newRow("-h") << "-h" << true << QByteArray("Usage: tireon [OPTION] [KEYFILE] [FILE.kerun]\n");
 }
 
 void TestProgram::helpAndVersionWithoutDisplay()
@@ -123,7 +137,7 @@ void TestProgram::helpAndVersionWithoutDisplay()
     QCOMPARE(run.err, QByteArray());
     if (help) {
         QVERIFY2(run.out.startsWith(expected), run.out.constData());
-        for (const char *listed : {"--help", "--version", "KEYFILE"})
+        for (const char *listed : {"--help", "--version", "KEYFILE", ".kerun"})
             QVERIFY2(run.out.count(listed) >= 1, listed);
     } else {
         QCOMPARE(run.out, expected);
@@ -154,6 +168,8 @@ void TestProgram::badUsageOpensNoWindow_data()
     QTest::newRow("unknown option") << QStringList{"--bogus"} << QByteArray("tireon: unknown option --bogus\n");
     QTest::newRow("two files") << QStringList{"a.keruk", "b.keruk"}
                                << QByteArray("tireon: one key file at most, not 2\n");
+    QTest::newRow("two encrypted files") << QStringList{"a.kerun", "b.kerun"}
+                                         << QByteArray("tireon: one encrypted file at most, not 2\n");
     QTest::newRow("Qt's own option is not ours to refuse")
         << QStringList{"-style", "fusion", "--bogus"} << QByteArray("tireon: unknown option --bogus\n");
 }

@@ -90,7 +90,10 @@ private slots:
 private:
     Ui_MainWindow &ui() { return Probe::ui(*window); }
     QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
-    QString messageLine() { return tireon::wholeText(window->findChild<QLabel *>(QStringLiteral("windowMessageLabel"))); }
+    QString messageLine()
+    {
+        return tireon::wholeText(window->findChild<QLabel *>(QStringLiteral("windowMessageLabel")));
+    }
     void undo() { QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier); }
     void redo() { QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
     void save(const QString &file)
@@ -129,10 +132,9 @@ void TestKeyHistory::init()
 void TestKeyHistory::eachChangeUndoneExactly_data()
 {
     QTest::addColumn<QString>("change");
-    for (const char *change :
-         {"rounds up", "rounds down", "segment count", "segment length", "segmentation generated", "polynomial typed",
-          "temporary key generated", "temporary key typed", "whole key generated", "chaining switched",
-          "key file loaded"})
+    for (const char *change : {"rounds up", "rounds down", "segment count", "segment length", "segmentation generated",
+                               "polynomial typed", "temporary key generated", "temporary key typed",
+                               "whole key generated", "chaining switched", "key file loaded"})
         QTest::newRow(change) << change;
 }
 

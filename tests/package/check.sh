@@ -38,9 +38,10 @@ file "$share/icons/hicolor/256x256/apps/tireon.png" | grep -q '256 x 256' || fai
 step "desktop entry, metainfo, file types"
 desktop=$share/applications/$id.desktop
 desktop-file-validate "$desktop"
-# A file manager opens key files with the window, which takes the file as its argument.
+# A file manager opens key files and encrypted files with the window, which takes the file as its argument.
 grep -qx 'Exec=tireon %f' "$desktop" || fail "the desktop entry does not pass the file to tireon"
-grep -qx 'MimeType=application/x-tireon-key;' "$desktop" || fail "the desktop entry declares no key file type"
+grep -qx 'MimeType=application/x-tireon-key;application/x-tireon-encrypted;' "$desktop" ||
+  fail "the desktop entry does not declare the key file and encrypted file types"
 # The component, its desktop entry and its metainfo file share the reverse-DNS id; the old id lives on in
 # provides and replaces, so installed systems and software centres follow the rename.
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml"
