@@ -93,6 +93,7 @@ MainWindow::MainWindow(QWidget *parent)
     statusBar()->setSizeGripEnabled(false);
 
     setUpCalculator();
+    addCriteriaCaptions();
     fitTextsToRoom();
     fitColumnsToRoom();
     setHints();
@@ -235,9 +236,12 @@ void MainWindow::fitPictures(int roomChange)
 
 void MainWindow::fitStatisticsViews()
 {
-    const int statsHeight = tireon::layout::statisticsViewHeight(ui->toolBox_2->height());
+    int statsHeight = tireon::layout::statisticsViewHeight(ui->toolBox_2->height());
     if (statsHeight < 0)
         return;
+    // The line that names what is judged takes its room from the two views.
+    statsHeight = qMax(ui->graphicsView->minimumHeight(),
+                       statsHeight - criteriaSubjectLabel->sizeHint().height() - ui->gridLayout_5->verticalSpacing());
     ui->graphicsView->setFixedHeight(statsHeight);
     ui->listWidget_2->setFixedHeight(statsHeight);
     ui->graphicsView->fitInView(scene->sceneRect(), Qt::KeepAspectRatio);

@@ -295,6 +295,20 @@ private:
     // the statistics page.
     void showCriterion1(const tireon::criteria::BalanceResult &result);
     void showCriterion2(const tireon::criteria::ScatterResult &result);
+    // What the statistics page judges, named above its results with its length in bits.
+    enum class CriteriaSubject
+    {
+        Ciphertext,
+        TemporaryKey,
+        ChainingVector,
+        File,
+    };
+    // Runs both criteria on a bit text and names it.
+    void judgeBits(CriteriaSubject subject, const QString &bits);
+    void showCriteriaSubject(CriteriaSubject subject, qint64 bits, const QString &fileName = QString());
+    void addCriteriaCaptions();
+    QLabel *criteriaSubjectLabel = nullptr;
+    QLabel *chaosMeaningLabel = nullptr;
 
     std::unique_ptr<Ui_MainWindow> ui;
     // The pictures the window adds to the form's empty diagram pages.

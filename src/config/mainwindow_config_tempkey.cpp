@@ -28,8 +28,7 @@ void MainWindow::on_plainTextEdit_2_textChanged()
     const QString text = ui->plainTextEdit_2->toPlainText();
     keyBits = keyBitsFromText(text);
     updateRayndKey();
-    testK1(text);
-    testK2(text);
+    judgeBits(CriteriaSubject::TemporaryKey, text);
     change.criteriaShown();
 }
 

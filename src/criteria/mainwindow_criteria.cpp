@@ -1,4 +1,5 @@
 // Display of the two randomness criteria on the statistics page.
+#include "app/elidedtext.h"
 #include "app/mainwindow.h"
 #include "criteria/balance.h"
 #include "criteria/scatter.h"
@@ -7,9 +8,13 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QGridLayout>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+
+#include <vector>
 
 using namespace tireon::criteria;
 
@@ -29,6 +34,64 @@ enum ListItem
 };
 
 } // namespace
+
+// The page names what it judges in a line above the results, and says beside criterion 2's percentage what
+// that percentage measures.
+void MainWindow::addCriteriaCaptions()
+{
+    QGridLayout *grid = ui->gridLayout_5;
+    struct Placed
+    {
+        QLayoutItem *item;
+        int row, column, rowSpan, columnSpan;
+    };
+    std::vector<Placed> placed;
+    while (grid->count() > 0) {
+        Placed p{nullptr, 0, 0, 0, 0};
+        grid->getItemPosition(grid->count() - 1, &p.row, &p.column, &p.rowSpan, &p.columnSpan);
+        p.item = grid->takeAt(grid->count() - 1);
+        placed.push_back(p);
+    }
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+        grid->addItem(it->item, it->row + 1, it->column, it->rowSpan, it->columnSpan);
+    criteriaSubjectLabel = new QLabel(ui->page_4);
+    criteriaSubjectLabel->setObjectName(QStringLiteral("criteriaSubjectLabel"));
+    grid->addWidget(criteriaSubjectLabel, 0, 0, 1, 3);
+
+    chaosMeaningLabel = new QLabel(tr("мера хаоса"), ui->page_4);
+    chaosMeaningLabel->setObjectName(QStringLiteral("chaosMeaningLabel"));
+    chaosMeaningLabel->setToolTip(tr("Критерий 2: доля различных пар соседних слов среди всех пар слов. "
+                                     "100 % — все пары различны, как у случайных бит; чем меньше, тем больше "
+                                     "повторов."));
+    ui->gridLayout_16->addWidget(chaosMeaningLabel, 0, 5, 3, 1);
+}
+
+void MainWindow::showCriteriaSubject(CriteriaSubject subject, qint64 bits, const QString &fileName)
+{
+    QString what;
+    switch (subject) {
+    case CriteriaSubject::Ciphertext:
+        what = tr("шифртекст");
+        break;
+    case CriteriaSubject::TemporaryKey:
+        what = tr("временный ключ");
+        break;
+    case CriteriaSubject::ChainingVector:
+        what = tr("вектор сцепки");
+        break;
+    case CriteriaSubject::File:
+        what = tr("файл %1").arg(fileName);
+        break;
+    }
+    tireon::showElided(criteriaSubjectLabel, tr("Оценивается: %1, %2 бит").arg(what).arg(bits), Qt::ElideMiddle);
+}
+
+void MainWindow::judgeBits(CriteriaSubject subject, const QString &bits)
+{
+    testK1(bits);
+    testK2(bits);
+    showCriteriaSubject(subject, bits.size());
+}
 
 void MainWindow::testK1(QString text)
 {

@@ -9,6 +9,8 @@
 #include "files/convertthread.h"
 #include "ui_mainwindow.h"
 
+#include <QFileInfo>
+
 using namespace tireon::criteria;
 
 void MainWindow::on_comboBox_activated(int index)
@@ -70,6 +72,7 @@ void MainWindow::resultTestFile(StreamVerdict verdict)
         // is left.
         showCriterion1(verdict.balance);
         showCriterion2(verdict.scatter);
+        showCriteriaSubject(CriteriaSubject::File, verdict.balance.n, QFileInfo(lastPath).fileName());
         ui->lineEdit_4->setText(tr("Тестирование завершено!"));
         showFileVerdicts(verdict.balance, verdict.scatter);
     }

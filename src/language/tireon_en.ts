@@ -1003,6 +1003,34 @@ Euclid&apos;s algorithm</translation>
         <source>Файл готов к расшифрованию текущим ключом: нажмите «Расшифровать».</source>
         <translation>The file is ready to be decrypted with the current key: press &quot;Decrypt&quot;.</translation>
     </message>
+    <message>
+        <source>мера хаоса</source>
+        <translation>measure of chaos</translation>
+    </message>
+    <message>
+        <source>Критерий 2: доля различных пар соседних слов среди всех пар слов. 100 % — все пары различны, как у случайных бит; чем меньше, тем больше повторов.</source>
+        <translation>Criterion 2: the share of distinct pairs of adjacent words among all pairs of words. 100 % means every pair differs, as for random bits; the lower, the more repetition.</translation>
+    </message>
+    <message>
+        <source>шифртекст</source>
+        <translation>the ciphertext</translation>
+    </message>
+    <message>
+        <source>временный ключ</source>
+        <translation>the temporary key</translation>
+    </message>
+    <message>
+        <source>вектор сцепки</source>
+        <translation>the chaining vector</translation>
+    </message>
+    <message>
+        <source>файл %1</source>
+        <translation>the file %1</translation>
+    </message>
+    <message>
+        <source>Оценивается: %1, %2 бит</source>
+        <translation>Judged: %1, %2 bits</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>

@@ -167,10 +167,8 @@ void MainWindow::encryptText(bool judge)
     tireon::setWrappedText(ui->plainTextEdit_6, encrypted.ciphertext);
     ui->label_14->setText(texts::bitCount(encrypted.ciphertext.size()));
 
-    if (judge) {
-        testK1(encrypted.ciphertext);
-        testK2(encrypted.ciphertext);
-    }
+    if (judge)
+        judgeBits(CriteriaSubject::Ciphertext, encrypted.ciphertext);
     enableControls();
 }
 
@@ -222,10 +220,8 @@ void MainWindow::decryptText(bool judge)
     ui->plainTextEdit->setPlainText(decrypted.text);
     showTextNotice(windowMessageLabel, decrypted.notice);
 
-    if (judge) {
-        testK1(ciphertext);
-        testK2(ciphertext);
-    }
+    if (judge)
+        judgeBits(CriteriaSubject::Ciphertext, ciphertext);
     enableControls();
 }
 
@@ -258,9 +254,7 @@ void MainWindow::on_plainTextEdit_8_textChanged()
     if (guard.busy())
         return;
     loadChainVector();
-    const QString text = ui->plainTextEdit_8->toPlainText();
-    testK1(text);
-    testK2(text);
+    judgeBits(CriteriaSubject::ChainingVector, ui->plainTextEdit_8->toPlainText());
 }
 
 void MainWindow::on_pushButton_11_clicked()

@@ -1,5 +1,6 @@
 // The statistics page's inputs through the window: the nine predefined
 // entries and the randomness test of whole files in the worker thread.
+#include "app/elidedtext.h"
 #include "app/mainwindow.h"
 #include "criteria/balance.h"
 #include "criteria/scatter.h"
@@ -8,6 +9,7 @@
 #include "scripteddialogs.h"
 #include "ui_mainwindow.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -57,6 +59,9 @@ private slots:
     void abortDuringCollection();
     void cancelledDialog();
     void unreadableFile();
+    void pageNamesWhatItJudges_data();
+    void pageNamesWhatItJudges();
+    void chaosPercentageExplained();
 
 private:
     Ui_MainWindow &ui() { return Probe::ui(*window); }
@@ -242,6 +247,83 @@ void TestTestPage::unreadableFile()
     startTest(path(QStringLiteral("missing.bin")));
     QTRY_COMPARE_WITH_TIMEOUT(ui().lineEdit_4->text(), QStringLiteral("Ошибка чтения!"), 20000);
     QVERIFY(!Probe::fileTestRunning(*window));
+}
+
+void TestTestPage::pageNamesWhatItJudges_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("ciphertext of a typed text") << "text"
+                                                << "шифртекст";
+    QTest::newRow("ciphertext being decrypted") << "decryption"
+                                                << "шифртекст";
+    QTest::newRow("temporary key typed") << "key"
+                                         << "временный ключ";
+    QTest::newRow("temporary key generated") << "generated key"
+                                             << "временный ключ";
+    QTest::newRow("chaining vector typed") << "vector"
+                                           << "вектор сцепки";
+    QTest::newRow("tested file") << "file"
+                                 << "файл bits.bin";
+}
+
+// Above its results the page names what they are about and how many bits that is; the counts in its list
+// add up to the same length.
+void TestTestPage::pageNamesWhatItJudges()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, named);
+    auto *subject = window->findChild<QLabel *>(QStringLiteral("criteriaSubjectLabel"));
+    QVERIFY(subject);
+    qint64 bits = 0;
+    if (source == QLatin1String("text")) {
+        ui().plainTextEdit->setPlainText(QStringLiteral("Проверка"));
+        bits = ui().plainTextEdit_6->toPlainText().size();
+    } else if (source == QLatin1String("decryption")) {
+        const QString ciphertext = ui().plainTextEdit_6->toPlainText();
+        ui().radioButton_2->click();
+        ui().plainTextEdit_6->setPlainText(ciphertext + QString(240, QLatin1Char('1')));
+        bits = ciphertext.size() + 240;
+    } else if (source == QLatin1String("key")) {
+        ui().plainTextEdit_2->setPlainText(QStringLiteral("0110101"));
+        bits = 7;
+    } else if (source == QLatin1String("generated key")) {
+        ui().spinBox->setValue(3);
+        bits = 720;
+    } else if (source == QLatin1String("vector")) {
+        ui().plainTextEdit_8->setPlainText(QStringLiteral("101"));
+        bits = 3;
+    } else {
+        writeFile(QStringLiteral("bits.bin"), QByteArray("twelve bytes"));
+        startTest(path(QStringLiteral("bits.bin")));
+        QTRY_COMPARE_WITH_TIMEOUT(ui().lineEdit_4->text(), QStringLiteral("Тестирование завершено!"), 20000);
+        bits = 96;
+    }
+    QCOMPARE(tireon::wholeText(subject), QStringLiteral("Оценивается: %1, %2 бит").arg(named).arg(bits));
+    const QString zeros = item(2);
+    const QString ones = item(3);
+    const qint64 counted =
+        zeros.section(QLatin1Char('<'), 1, 1).toLongLong() + ones.section(QLatin1Char('<'), 1, 1).toLongLong();
+    QCOMPARE(counted, bits);
+}
+
+// Criterion 2's percentage has its meaning beside it, on the same line, in the window's width.
+void TestTestPage::chaosPercentageExplained()
+{
+    window->resize(1024, 768);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    ui().checkBox_3->click();
+    auto *meaning = window->findChild<QLabel *>(QStringLiteral("chaosMeaningLabel"));
+    QVERIFY(meaning);
+    QVERIFY(meaning->isVisible());
+    QCOMPARE(meaning->text(), QStringLiteral("мера хаоса"));
+    QVERIFY(meaning->toolTip().contains(QStringLiteral("доля различных пар")));
+    const QRect percent = ui().label_18->geometry();
+    const QRect beside = meaning->geometry();
+    QVERIFY(beside.left() >= percent.right());
+    QVERIFY(qAbs(beside.center().y() - percent.center().y()) <= 2);
+    QVERIFY(meaning->fontMetrics().horizontalAdvance(meaning->text()) <= meaning->contentsRect().width());
 }
 
 QTEST_MAIN(TestTestPage)
