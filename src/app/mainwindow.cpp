@@ -236,12 +236,10 @@ void MainWindow::fitPictures(int roomChange)
 
 void MainWindow::fitStatisticsViews()
 {
-    int statsHeight = tireon::layout::statisticsViewHeight(ui->toolBox_2->height());
-    if (statsHeight < 0)
+    const int room = tireon::layout::statisticsViewHeight(ui->toolBox_2->height());
+    if (room < 0)
         return;
-    // The line that names what is judged takes its room from the two views.
-    statsHeight = qMax(ui->graphicsView->minimumHeight(),
-                       statsHeight - criteriaSubjectLabel->sizeHint().height() - ui->gridLayout_5->verticalSpacing());
+    const int statsHeight = qMax(1, room - criteriaCaptionsHeight());
     ui->graphicsView->setFixedHeight(statsHeight);
     ui->listWidget_2->setFixedHeight(statsHeight);
     ui->graphicsView->fitInView(scene->sceneRect(), Qt::KeepAspectRatio);

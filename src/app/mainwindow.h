@@ -307,6 +307,8 @@ private:
     void judgeBits(CriteriaSubject subject, const QString &bits);
     void showCriteriaSubject(CriteriaSubject subject, qint64 bits, const QString &fileName = QString());
     void addCriteriaCaptions();
+    // The height the line naming what is judged and the line under criterion 2 take from the two views.
+    int criteriaCaptionsHeight() const;
     QLabel *criteriaSubjectLabel = nullptr;
     QLabel *chaosMeaningLabel = nullptr;
 

@@ -35,7 +35,7 @@ enum ListItem
 
 } // namespace
 
-// The page names what it judges in a line above the results, and says beside criterion 2's percentage what
+// The page names what it judges in a line above the results, and says under criterion 2's percentage what
 // that percentage measures.
 void MainWindow::addCriteriaCaptions()
 {
@@ -58,12 +58,21 @@ void MainWindow::addCriteriaCaptions()
     criteriaSubjectLabel->setObjectName(QStringLiteral("criteriaSubjectLabel"));
     grid->addWidget(criteriaSubjectLabel, 0, 0, 1, 3);
 
-    chaosMeaningLabel = new QLabel(tr("мера хаоса"), ui->page_4);
+    // Right under the percentage; cut short with an ellipsis rather than widening the column.
+    chaosMeaningLabel = new QLabel(ui->page_4);
     chaosMeaningLabel->setObjectName(QStringLiteral("chaosMeaningLabel"));
-    chaosMeaningLabel->setToolTip(tr("Критерий 2: доля различных пар соседних слов среди всех пар слов. "
-                                     "100 % — все пары различны, как у случайных бит; чем меньше, тем больше "
-                                     "повторов."));
-    ui->gridLayout_16->addWidget(chaosMeaningLabel, 0, 5, 3, 1);
+    chaosMeaningLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tireon::showElided(chaosMeaningLabel, tr("мера хаоса: доля различных пар слов"), Qt::ElideRight);
+    tireon::setHint(chaosMeaningLabel, tr("Критерий 2: доля различных пар соседних слов среди всех пар слов. "
+                                          "100 % — все пары различны, как у случайных бит; чем меньше, тем больше "
+                                          "повторов."));
+    ui->gridLayout_16->addWidget(chaosMeaningLabel, 3, 0, 1, 5);
+}
+
+int MainWindow::criteriaCaptionsHeight() const
+{
+    return criteriaSubjectLabel->sizeHint().height() + ui->gridLayout_5->verticalSpacing() +
+           chaosMeaningLabel->sizeHint().height() + qMax(0, ui->gridLayout_16->verticalSpacing());
 }
 
 void MainWindow::showCriteriaSubject(CriteriaSubject subject, qint64 bits, const QString &fileName)

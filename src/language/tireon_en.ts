@@ -1004,10 +1004,6 @@ Euclid&apos;s algorithm</translation>
         <translation>The file is ready to be decrypted with the current key: press &quot;Decrypt&quot;.</translation>
     </message>
     <message>
-        <source>мера хаоса</source>
-        <translation>measure of chaos</translation>
-    </message>
-    <message>
         <source>Критерий 2: доля различных пар соседних слов среди всех пар слов. 100 % — все пары различны, как у случайных бит; чем меньше, тем больше повторов.</source>
         <translation>Criterion 2: the share of distinct pairs of adjacent words among all pairs of words. 100 % means every pair differs, as for random bits; the lower, the more repetition.</translation>
     </message>
@@ -1030,6 +1026,10 @@ Euclid&apos;s algorithm</translation>
     <message>
         <source>Оценивается: %1, %2 бит</source>
         <translation>Judged: %1, %2 bits</translation>
+    </message>
+    <message>
+        <source>мера хаоса: доля различных пар слов</source>
+        <translation>measure of chaos: share of distinct word pairs</translation>
     </message>
 </context>
 <context>

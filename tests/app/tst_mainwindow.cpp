@@ -26,6 +26,7 @@ struct MainWindowProbe
     static const QPalette &editable(MainWindow &w) { return w.editablePalette; }
     static const QPalette &readOnly(MainWindow &w) { return w.readOnlyPalette; }
     static void adjust(MainWindow &w) { w.adjustLayout(); }
+    static int criteriaCaptionsHeight(MainWindow &w) { return w.criteriaCaptionsHeight(); }
     static std::array<int, 6> generationParameters(MainWindow &w)
     {
         return {w.smallCountMin, w.mediumCountMin, w.largeCountMin, w.countLimit, w.smallCountShare, w.largeCountShare};
@@ -176,15 +177,20 @@ void TestMainWindow::resizeAppliesStatisticsHeight()
     MainWindowProbe::adjust(w);
     QCOMPARE(ui.graphicsView->size(), before);
 
-    ui.toolBox_2->setGeometry(ui.toolBox_2->x(), ui.toolBox_2->y(), ui.toolBox_2->width(), 500);
+    // The two views share the room the rule gives with the lines that name what is judged and what
+    // criterion 2 measures (a few pixels at least).
+    const int captions = MainWindowProbe::criteriaCaptionsHeight(w);
+    QVERIFY(captions >= 2 * ui.label_18->fontMetrics().height());
+    QVERIFY(captions < 4 * ui.label_18->fontMetrics().height());
+    ui.toolBox_2->setGeometry(ui.toolBox_2->x(), ui.toolBox_2->y(), ui.toolBox_2->width(), 600);
     MainWindowProbe::adjust(w);
-    QCOMPARE(ui.graphicsView->maximumHeight(), 36);
-    QCOMPARE(ui.listWidget_2->maximumHeight(), 36);
+    QCOMPARE(ui.graphicsView->maximumHeight(), 136 - captions);
+    QCOMPARE(ui.listWidget_2->maximumHeight(), 136 - captions);
 
     ui.toolBox_2->setGeometry(ui.toolBox_2->x(), ui.toolBox_2->y(), ui.toolBox_2->width(), 900);
     MainWindowProbe::adjust(w);
-    QCOMPARE(ui.graphicsView->maximumHeight(), 163);
-    QCOMPARE(ui.listWidget_2->minimumHeight(), 163);
+    QCOMPARE(ui.graphicsView->maximumHeight(), 163 - captions);
+    QCOMPARE(ui.listWidget_2->minimumHeight(), 163 - captions);
 }
 
 void TestMainWindow::pictureSizes_data()

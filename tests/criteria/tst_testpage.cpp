@@ -61,6 +61,7 @@ private slots:
     void unreadableFile();
     void pageNamesWhatItJudges_data();
     void pageNamesWhatItJudges();
+    void chaosPercentageExplained_data();
     void chaosPercentageExplained();
 
 private:
@@ -307,23 +308,33 @@ void TestTestPage::pageNamesWhatItJudges()
     QCOMPARE(counted, bits);
 }
 
-// Criterion 2's percentage has its meaning beside it, on the same line, in the window's width.
+// Criterion 2's percentage has its meaning right under it, whole, in both window sizes.
+void TestTestPage::chaosPercentageExplained_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1600x1000") << QSize(1600, 1000);
+}
+
 void TestTestPage::chaosPercentageExplained()
 {
-    window->resize(1024, 768);
+    QFETCH(QSize, size);
+    window->resize(size);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     ui().checkBox_3->click();
+    QCoreApplication::processEvents();
     auto *meaning = window->findChild<QLabel *>(QStringLiteral("chaosMeaningLabel"));
     QVERIFY(meaning);
     QVERIFY(meaning->isVisible());
-    QCOMPARE(meaning->text(), QStringLiteral("мера хаоса"));
-    QVERIFY(meaning->toolTip().contains(QStringLiteral("доля различных пар")));
+    QCOMPARE(tireon::wholeText(meaning), QStringLiteral("мера хаоса: доля различных пар слов"));
+    QCOMPARE(meaning->text(), tireon::wholeText(meaning)); // not cut short
+    QVERIFY(meaning->toolTip().contains(QStringLiteral("доля различных пар соседних слов среди всех пар")));
     const QRect percent = ui().label_18->geometry();
-    const QRect beside = meaning->geometry();
-    QVERIFY(beside.left() >= percent.right());
-    QVERIFY(qAbs(beside.center().y() - percent.center().y()) <= 2);
-    QVERIFY(meaning->fontMetrics().horizontalAdvance(meaning->text()) <= meaning->contentsRect().width());
+    const QRect under = meaning->geometry();
+    QVERIFY(under.top() >= percent.bottom());
+    QVERIFY(under.top() - percent.bottom() < 20);
+    QVERIFY(under.right() >= percent.right() - 2);
 }
 
 QTEST_MAIN(TestTestPage)
