@@ -93,17 +93,19 @@ MainWindow::KeyChange::~KeyChange()
 {
     if (--window_.keyChangeDepth > 0)
         return;
-    window_.recordKeyChange(std::exchange(window_.keyChangeTypedInto, QString()));
-    if (window_.configKey.revision() == window_.keyChangeStartRevision)
-        return;
-    window_.diagramPages.keyPicture->showKey(window_.configKey);
-    if (!window_.workbenchStarted)
-        return;
-    const bool judge = !window_.keyChangeShowedCriteria;
-    if (window_.ui->radioButton->isChecked())
-        window_.encryptText(judge);
-    else
-        window_.decryptText(judge);
+    const QString typedInto = std::exchange(window_.keyChangeTypedInto, QString());
+    if (window_.configKey.revision() != window_.keyChangeStartRevision) {
+        window_.diagramPages.keyPicture->showKey(window_.configKey);
+        if (window_.workbenchStarted) {
+            const bool judge = !window_.keyChangeShowedCriteria;
+            if (window_.ui->radioButton->isChecked())
+                window_.encryptText(judge);
+            else
+                window_.decryptText(judge);
+        }
+    }
+    // Last, so that the message line tells how the key stands to its file after what the run said.
+    window_.recordKeyChange(typedInto);
 }
 
 void MainWindow::on_radioButton_clicked()

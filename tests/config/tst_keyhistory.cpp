@@ -127,6 +127,9 @@ void TestKeyHistory::init()
     ui().spinBox->setValue(2);
     Probe::segmentRound(*window, 0, 6);
     Probe::makeEncryptable(*window);
+    // Ends any run of typing the fixes above made, so a test's own typing is a step of its own.
+    QTest::mouseClick(ui().checkBox_7, Qt::LeftButton);
+    QTest::mouseClick(ui().checkBox_7, Qt::LeftButton);
 }
 
 void TestKeyHistory::eachChangeUndoneExactly_data()
