@@ -6,6 +6,8 @@
 #include "config/temporarykey.h"
 #include "config/wholekey.h"
 
+#include "kernellevel.h"
+
 #include <benchmark/benchmark.h>
 
 #include <bitset>
@@ -139,4 +141,4 @@ BENCHMARK(BM_Analysis)->Args({1000, 100})->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_AnalysisOneThread)->Args({100, 10})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainLoop)->Args({100, 10})->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+TIREON_BENCHMARK_MAIN()

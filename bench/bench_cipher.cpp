@@ -22,6 +22,8 @@
 
 #include <NTL/GF2X.h>
 
+#include "kernellevel.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -396,4 +398,4 @@ BENCHMARK(BM_Inverse)
     ->ArgsProduct({{13, 17, 24, 31, 32, 47, 61, 63, 64, 127, 128, 239, 240}, {0, 1, 2, 3}});
 BENCHMARK(BM_Bytes)->ArgNames({"key", "mode"})->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+TIREON_BENCHMARK_MAIN()

@@ -5,6 +5,8 @@
 #include "criteria/streamjudge.h"
 #include "files/filejob.h"
 
+#include "kernellevel.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -141,4 +143,4 @@ BENCHMARK(BM_CoreDecrypt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_CliCriteria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_CoreCriteria)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-BENCHMARK_MAIN();
+TIREON_BENCHMARK_MAIN()

@@ -3,6 +3,7 @@
 // 21-round key (default 32: at its speed a 256 MiB file takes minutes per job).
 #include "files/chunkcipher.h"
 #include "files/filejob.h"
+#include "kernellevel.h"
 #include "testkeys.h"
 
 #include <QDir>
@@ -220,6 +221,7 @@ void registerAll()
 int main(int argc, char **argv)
 {
     registerAll();
+    benchlevel::report();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

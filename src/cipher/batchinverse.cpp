@@ -1,5 +1,6 @@
 #include "cipher/batchinverse.h"
 #include "cipher/fieldinverse.h"
+#include "cipher/kernelcap.h"
 
 #include "poly/gf2kernels.h"
 
@@ -163,7 +164,7 @@ std::vector<Level> availableLevels()
 
 Level bestLevel()
 {
-    static const Level best = availableLevels().front();
+    static const Level best = kernelcap::fromEnvironment();
     return best;
 }
 

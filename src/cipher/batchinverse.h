@@ -62,8 +62,8 @@ enum class Level
 };
 
 bool available(Level level);
-Routine routine(Level level); // only for an available level
-Level bestLevel();
+Routine routine(Level level);         // only for an available level
+Level bestLevel();                    // the fastest available, capped by TIREON_KERNEL (kernelcap.h)
 std::vector<Level> availableLevels(); // the fastest first, Portable last
 const char *levelName(Level level);
 

@@ -77,6 +77,14 @@
         <source>Ошибка: многочлен сегмента %1 раунда %2 приводим!</source>
         <translation>Error: the polynomial of segment %1 of round %2 is reducible!</translation>
     </message>
+    <message>
+        <source>%1=%2: у процессора нет этого уровня, работает %3</source>
+        <translation>%1=%2: this processor lacks that level; running %3</translation>
+    </message>
+    <message>
+        <source>%1=%2: неизвестный уровень (известны: %3), работает %4</source>
+        <translation>%1=%2: unknown level (known: %3); running %4</translation>
+    </message>
 </context>
 <context>
     <name>ConfigTexts</name>

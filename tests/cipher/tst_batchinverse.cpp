@@ -3,6 +3,7 @@
 // counts, zeros scattered or filling whole chains.
 
 #include "cipher/batchinverse.h"
+#include "cipher/kernelcap.h"
 #include "ciphertestutil.h"
 #include "randomkey.h"
 
@@ -70,6 +71,8 @@ private slots:
     void matchesSingleInverses_data();
     void matchesSingleInverses();
     void levelsListed();
+    void capFromVariable_data();
+    void capFromVariable();
 };
 
 // m^-1 mod x^64 and R mod m checked by their definitions.
@@ -162,9 +165,56 @@ void TestBatchInverse::levelsListed()
     const std::vector<Level> levels = availableLevels();
     QVERIFY(!levels.empty());
     QCOMPARE(static_cast<int>(levels.back()), static_cast<int>(Level::Portable));
-    QCOMPARE(static_cast<int>(bestLevel()), static_cast<int>(levels.front()));
+    // Best is the fastest unless the variable caps it.
+    const Level capped = kernelcap::choose(qgetenv(kernelcap::kVariable).constData(), levels).level;
+    QCOMPARE(static_cast<int>(bestLevel()), static_cast<int>(capped));
+    if (qgetenv(kernelcap::kVariable).isEmpty())
+        QCOMPARE(static_cast<int>(bestLevel()), static_cast<int>(levels.front()));
     for (Level level : levels)
         QVERIFY(available(level));
+}
+
+// The variable's text against the processor's levels (listed here, so every row runs on any machine).
+void TestBatchInverse::capFromVariable_data()
+{
+    QTest::addColumn<QByteArray>("value"); // null: not set
+    QTest::addColumn<QVector<int>>("available");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("warns");
+    const QVector<int> all{int(Level::Avx512), int(Level::Avx2), int(Level::Pclmul), int(Level::Portable)};
+    const QVector<int> noAvx512{int(Level::Avx2), int(Level::Pclmul), int(Level::Portable)};
+    const QVector<int> portableOnly{int(Level::Portable)};
+    QTest::newRow("unset") << QByteArray() << all << int(Level::Avx512) << false;
+    QTest::newRow("empty") << QByteArray("") << all << int(Level::Avx512) << false;
+    QTest::newRow("avx2 below avx512") << QByteArray("avx2") << all << int(Level::Avx2) << false;
+    QTest::newRow("case and blanks") << QByteArray(" AVX2\n") << all << int(Level::Avx2) << false;
+    QTest::newRow("pclmul") << QByteArray("pclmul") << all << int(Level::Pclmul) << false;
+    QTest::newRow("portable") << QByteArray("portable") << noAvx512 << int(Level::Portable) << false;
+    QTest::newRow("the fastest named") << QByteArray("avx512") << all << int(Level::Avx512) << false;
+    QTest::newRow("level the processor lacks") << QByteArray("avx512") << noAvx512 << int(Level::Avx2) << true;
+    QTest::newRow("lacks every vector level") << QByteArray("avx2") << portableOnly << int(Level::Portable) << true;
+    QTest::newRow("unknown name") << QByteArray("avx1024") << noAvx512 << int(Level::Avx2) << true;
+    QTest::newRow("a number") << QByteArray("2") << all << int(Level::Avx512) << true;
+}
+
+void TestBatchInverse::capFromVariable()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QVector<int>, available);
+    QFETCH(int, expected);
+    QFETCH(bool, warns);
+    std::vector<Level> levels;
+    for (int level : available)
+        levels.push_back(static_cast<Level>(level));
+    const kernelcap::Choice choice = kernelcap::choose(value.isNull() ? nullptr : value.constData(), levels);
+    QCOMPARE(static_cast<int>(choice.level), expected);
+    QCOMPARE(!choice.warning.isEmpty(), warns);
+    if (warns) {
+        // The message names the variable, what it was given and the level that runs instead.
+        QVERIFY(choice.warning.contains(QLatin1String(kernelcap::kVariable)));
+        QVERIFY(choice.warning.contains(QString::fromLatin1(value.trimmed())));
+        QVERIFY(choice.warning.contains(QLatin1String(levelName(choice.level))));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestBatchInverse)

@@ -4,6 +4,7 @@
 #include "calculator/calculatorcore.h"
 #include "cipher/bitconv.h"
 #include "cipher/compiledkey.h"
+#include "cipher/kernelcap.h"
 #include "cipher/normalization.h"
 #include "clirun.h"
 #include "config/configkey.h"
@@ -84,6 +85,8 @@ private slots:
     void sharedOutputNameStillRefused();
     void failedJobKeepsExistingOutput();
     void reducibleKeyRefused();
+    void kernelCapKeepsTheBytes_data();
+    void kernelCapKeepsTheBytes();
 
     void textRoundTrip_data();
     void textRoundTrip();
@@ -234,6 +237,47 @@ void CliTest::fileRoundTrip()
     run = runCli(QStringList{QStringLiteral("decrypt")} + options + QStringList{encrypted});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(readAll(file), original);
+}
+
+void CliTest::kernelCapKeepsTheBytes_data()
+{
+    QTest::addColumn<QString>("value");
+    for (const char *value : {"portable", "pclmul", "avx2", "avx512", "AVX2", "", "sse9", "fastest"})
+        QTest::newRow(*value ? value : "empty") << QString::fromLatin1(value);
+}
+
+// Every level the variable picks, or falls back from, writes what the fastest level reads back and reads
+// what it wrote; a refused value is named on standard error and the job still runs.
+void CliTest::kernelCapKeepsTheBytes()
+{
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    const QByteArray original = randomBytes(30 * 700 + 11, 13);
+    const QString file = dir.filePath(QStringLiteral("data.bin"));
+    const QString encrypted = dir.filePath(QStringLiteral("data.kerun"));
+    QVERIFY(writeFile(file, original));
+    Options capped;
+    capped.environment << QLatin1String(kernelcap::kVariable) + QLatin1Char('=') + value;
+    const QString warning = kernelcap::choose(value.toLatin1().constData(), batchinverse::availableLevels()).warning;
+
+    for (const QString &chainOption : {QStringLiteral("--chain"), QStringLiteral("--no-chain")}) {
+        const QStringList options{QStringLiteral("-k"), keyPath_, chainOption, QStringLiteral("-f")};
+        Run run = runCli(QStringList{QStringLiteral("encrypt")} + options + QStringList{file}, capped);
+        QCOMPARE(run.exitCode, 0);
+        if (warning.isEmpty())
+            QVERIFY2(!run.err.contains(kernelcap::kVariable), run.err.constData());
+        else
+            QVERIFY2(run.err.contains(warning.toUtf8()), run.err.constData());
+        QVERIFY(QFile::remove(file));
+        QCOMPARE(runCli(QStringList{QStringLiteral("decrypt")} + options + QStringList{encrypted}).exitCode, 0);
+        QCOMPARE(readAll(file), original);
+
+        QCOMPARE(runCli(QStringList{QStringLiteral("encrypt")} + options + QStringList{file}).exitCode, 0);
+        QVERIFY(QFile::remove(file));
+        run = runCli(QStringList{QStringLiteral("decrypt")} + options + QStringList{encrypted}, capped);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(readAll(file), original);
+    }
 }
 
 void CliTest::cliFileDecryptsThroughCoreJob()
