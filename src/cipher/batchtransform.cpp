@@ -20,6 +20,49 @@ namespace {
 constexpr std::size_t kValueRoom =
     (CompiledKey::kBatchBlocks + batchinverse::kMaxChains - 1) / batchinverse::kMaxChains * batchinverse::kMaxChains;
 
+// A long segment's place in the block worked out once for a whole batch, so that reading and writing it
+// in each block is a fixed run of shifts and masks without a branch (extractWide and insertWide decide
+// every word anew).
+struct WideField
+{
+    int words;         // of the value
+    int word;          // the block word holding the segment's lowest bit
+    int bit;           // that bit's place in the word
+    Word valueMask[4]; // the value's bits in each of its words
+    Word blockMask[4]; // the segment's bits in each block word
+
+    WideField(int shift, int length, int valueWords) : words(valueWords), word(shift >> 6), bit(shift & 63)
+    {
+        Block ones{};
+        for (int k = 0; k < 4; ++k) {
+            const int below = length - 64 * k;
+            valueMask[k] = below >= 64 ? ~Word{0} : below > 0 ? (Word{1} << below) - 1 : 0;
+        }
+        insertWide(ones, shift, length, valueMask);
+        for (int k = 0; k < 4; ++k)
+            blockMask[k] = ones.w[k];
+    }
+
+    // The value's words from the block into out[0 .. words).
+    void read(const Block &b, Word *out) const
+    {
+        const Word padded[8] = {b.w[0], b.w[1], b.w[2], b.w[3], 0, 0, 0, 0};
+        for (int k = 0; k < words; ++k) // the upper word shifted in by 64 - bit, as nothing when bit is 0
+            out[k] = ((padded[k + word] >> bit) | ((padded[k + word + 1] << 1) << (63 - bit))) & valueMask[k];
+    }
+
+    void write(Block &b, const Word *value) const
+    {
+        Word padded[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+        for (int k = 0; k < words; ++k)
+            padded[4 + k] = value[k];
+        for (int k = 0; k < 4; ++k) {
+            const Word shifted = (padded[4 + k - word] << bit) | ((padded[3 + k - word] >> 1) >> (63 - bit));
+            b.w[k] = (b.w[k] & ~blockMask[k]) | (shifted & blockMask[k]);
+        }
+    }
+};
+
 } // namespace
 
 struct CompiledKey::BatchScratch
@@ -64,20 +107,14 @@ void CompiledKey::substituteBatch(const Round &round, Block *blocks, std::size_t
             }
             continue;
         }
-        const int words = s->batch.words;
+        const WideField field(s->shift, s->length, s->batch.words);
+        const auto words = static_cast<std::size_t>(field.words);
         Word *values = scratch.values;
-        for (std::size_t b = 0; b < n; ++b) {
-            Word a[4];
-            extractWide(blocks[b], s->shift, s->length, a);
-            std::copy(a, a + words, values + b * static_cast<std::size_t>(words));
-        }
+        for (std::size_t b = 0; b < n; ++b)
+            field.read(blocks[b], values + b * words);
         batchRoutine_(s->batch, values, n, scratch.chains, routines_);
-        for (std::size_t b = 0; b < n; ++b) {
-            Word x[4] = {0, 0, 0, 0};
-            std::copy(values + b * static_cast<std::size_t>(words), values + (b + 1) * static_cast<std::size_t>(words),
-                      x);
-            insertWide(blocks[b], s->shift, s->length, x);
-        }
+        for (std::size_t b = 0; b < n; ++b)
+            field.write(blocks[b], values + b * words);
     }
 }
 
