@@ -16,6 +16,8 @@ inline void clmulScalar(Word a, Word b, Word &lo, Word &hi)
     product(a, b, lo, hi);
 }
 
+constexpr bool kScalarKaratsuba = true;
+
 #include "cipher/batchinverse.inc"
 
 using FieldLanes = ScalarLanes;

@@ -54,6 +54,8 @@ struct Lanes
     static Reg fromLanes(const Word *w, int stride) { return _mm256_set_epi64x(0, ll(w[stride]), 0, ll(w[0])); }
 };
 
+constexpr bool kScalarKaratsuba = false;
+
 #include "cipher/batchinverse.inc"
 
 using FieldLanes = XmmLanes;

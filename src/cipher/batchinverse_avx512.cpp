@@ -68,6 +68,8 @@ struct Lanes
     }
 };
 
+constexpr bool kScalarKaratsuba = false;
+
 #include "cipher/batchinverse.inc"
 
 using FieldLanes = XmmLanes;

@@ -13,6 +13,8 @@ namespace {
 
 #include "cipher/batchinverse_clmul.inc"
 
+constexpr bool kScalarKaratsuba = false;
+
 #include "cipher/batchinverse.inc"
 
 using FieldLanes = XmmLanes;
