@@ -91,6 +91,7 @@ MainWindow::MainWindow(QWidget *parent)
     windowMessageLabel->setContentsMargins(ui->gridLayout_2->contentsMargins().left(), 0, 0, 0);
     statusBar()->addWidget(windowMessageLabel, 1);
     statusBar()->setSizeGripEnabled(false);
+    addAnalysisButton();
 
     setUpCalculator();
     addCriteriaCaptions();

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMutex>
 #include <QPalette>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,7 @@
 #include "poly/stepcontrol.h"
 
 class CalculatorJob;
+class AnalysisWindow;
 class ConvertThread;
 class FileDialogs;
 class QAction;
@@ -154,6 +156,10 @@ private slots:
     void on_pushButton_13_clicked();
     void on_pushButton_15_clicked();
 
+private slots:
+    // Analysis area (src/analysis/mainwindow_analysis.cpp).
+    void openAnalysis();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -218,6 +224,11 @@ private:
     void setUpCalculator();
     void runCalculatorJob(std::function<void(const tireon::StepControl &)> work, std::function<void()> show);
     void endCalculatorJob();
+
+    // Analysis area helpers (src/analysis).
+    void addAnalysisButton();
+    void showKeyInAnalysis();
+    QPointer<AnalysisWindow> analysisWindow;
 
     // Key file helpers (src/config).
     tireon::keyfile::KeyFile keyFileContents() const;

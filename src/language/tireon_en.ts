@@ -2,6 +2,77 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>AnalysisWindow</name>
+    <message>
+        <source>Анализ ключа</source>
+        <translation>Key analysis</translation>
+    </message>
+    <message>
+        <source>Раунды</source>
+        <translation>Rounds</translation>
+    </message>
+    <message>
+        <source>Блок:</source>
+        <translation>Block:</translation>
+    </message>
+    <message>
+        <source>Откуда взять блок: первые символы исходного текста, введённые биты или случайный блок</source>
+        <translation>Where the block comes from: the first characters of the plaintext, typed bits or a random block</translation>
+    </message>
+    <message>
+        <source>Исходный текст</source>
+        <translation>Plaintext</translation>
+    </message>
+    <message>
+        <source>Введённые биты</source>
+        <translation>Typed bits</translation>
+    </message>
+    <message>
+        <source>Случайный блок</source>
+        <translation>Random block</translation>
+    </message>
+    <message>
+        <source>240 двоичных цифр или 60 шестнадцатеричных; первая цифра — старший бит блока</source>
+        <translation>240 binary digits or 60 hexadecimal ones; the first digit is the block&apos;s most significant bit</translation>
+    </message>
+    <message>
+        <source>240 цифр 0 и 1 или 60 шестнадцатеричных</source>
+        <translation>240 digits 0 and 1 or 60 hexadecimal ones</translation>
+    </message>
+    <message>
+        <source>Взять новый случайный блок</source>
+        <translation>Take a new random block</translation>
+    </message>
+    <message>
+        <source>Новый случайный</source>
+        <translation>New random</translation>
+    </message>
+    <message>
+        <source>Двойник снова отличается от блока только первым битом</source>
+        <translation>The twin differs from the block in the first bit only again</translation>
+    </message>
+    <message>
+        <source>Сбросить двойника</source>
+        <translation>Reset the twin</translation>
+    </message>
+    <message>
+        <source>Строка 0 — блок на входе первого раунда, строка r — блок после раунда r. Цвета — сегменты раунда, тёмные клетки — биты, которыми отличается двойник. Справа — число отличающихся битов и их доля; красная черта — идеал, 120 битов. Щелчок по биту строки 0 переворачивает его у двойника.</source>
+        <translation>Row 0 is the block entering the first round, row r the block after round r. Colours are the round&apos;s segments, dark cells the bits in which the twin differs. On the right: the number of differing bits and their share; the red line is the ideal, 120 bits. A click on a bit of row 0 flips it in the twin.</translation>
+    </message>
+    <message>
+        <source>Введите 240 двоичных или 60 шестнадцатеричных цифр; показан прежний блок.</source>
+        <translation>Type 240 binary or 60 hexadecimal digits; the previous block is shown.</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Блок %1; у двойника перевёрнуты биты: %2</source>
+        <translation>Block %1; bits flipped in the twin: %2</translation>
+    </message>
+</context>
+<context>
     <name>Avalanche</name>
     <message>
         <source>нет образцов или образцов для ключа больше, чем всех</source>
@@ -990,6 +1061,14 @@ Euclid&apos;s algorithm</translation>
     <message>
         <source>Отменить</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Анализ ключа…</source>
+        <translation>Key analysis…</translation>
+    </message>
+    <message>
+        <source>Открыть окно анализа ключа: путь блока через раунды</source>
+        <translation>Open the key analysis window: a block&apos;s way through the rounds</translation>
     </message>
     <message>
         <source>Отменено</source>

@@ -96,6 +96,7 @@ MainWindow::KeyChange::~KeyChange()
     const QString typedInto = std::exchange(window_.keyChangeTypedInto, QString());
     if (window_.configKey.revision() != window_.keyChangeStartRevision) {
         window_.diagramPages.keyPicture->showKey(window_.configKey);
+        window_.showKeyInAnalysis();
         if (window_.workbenchStarted) {
             const bool judge = !window_.keyChangeShowedCriteria;
             if (window_.ui->radioButton->isChecked())
