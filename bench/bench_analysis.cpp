@@ -21,7 +21,7 @@ void BM_RoundsClickAndRepaint21Rounds(benchmark::State &state)
     const tireon::KeySnapshot key = cipherfixture::randomKey(rng, options);
     AnalysisWindow area;
     area.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    area.setKey(tireon::CompiledKey::compile(key).key, key);
+    area.setKey(tireon::CompiledKey::compile(key).key, key, {});
     area.findChild<QComboBox *>(QStringLiteral("blockSourceBox"))->setCurrentIndex(AnalysisWindow::Random);
     area.show();
     auto *view = area.findChild<RoundTraceView *>(QStringLiteral("roundTraceView"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cipher/avalanche.h"
 #include "cipher/blocktrace.h"
 #include "cipher/compiledkey.h"
 #include "cipher/keysnapshot.h"
@@ -11,10 +12,13 @@
 #include <memory>
 #include <vector>
 
+class AnalysisRun;
+class FileDialogs;
 class Ui_AnalysisWindow;
 
 // The designer's analyses of the current key in a window of their own: the way of one block and its twin
-// through the rounds. The main window hands it every new key; the area never edits the key.
+// through the rounds, and the avalanche figures measured on a worker thread. The main window hands it
+// every new key; the area never edits the key. Closing the window cancels a running analysis.
 class AnalysisWindow : public QWidget
 {
     Q_OBJECT
@@ -24,8 +28,9 @@ public:
     ~AnalysisWindow() override;
 
     // The key the analyses run on; a null key shows `refusal` in place of the figures.
+    // keyBits: the temporary key's bits, from which the avalanche derives the round keys.
     void setKey(std::shared_ptr<const tireon::CompiledKey> compiled, const tireon::KeySnapshot &key,
-                const QString &refusal = QString());
+                const std::vector<bool> &keyBits, const QString &refusal = QString());
     // Where the block comes from when the source is the workbench's text.
     void setPlaintextSource(std::function<QString()> source);
 
@@ -33,7 +38,18 @@ public:
     const tireon::Block &block() const { return block_; }
     const std::vector<int> &flippedBits() const { return flipped_; }
 
-    enum BlockSource { FromText = 0, FromDigits = 1, Random = 2 };
+    void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
+
+    enum BlockSource
+    {
+        FromText = 0,
+        FromDigits = 1,
+        Random = 2
+    };
+
+    bool running() const;
+    // The figures of the last finished avalanche run; empty (no rounds) before one.
+    const tireon::avalanche::Report &avalancheReport() const { return avalancheReport_; }
 
 private:
     // The rounds part (src/analysis/analysis_rounds.cpp).
@@ -43,7 +59,23 @@ private:
     void flipInputBit(int bit);
     void showBlockLine();
 
+    // The avalanche part (src/analysis/analysis_avalanche.cpp).
+    void setupAvalanche();
+    void runAvalanche();
+    void showAvalanche(const tireon::avalanche::Result &result);
+    void saveAvalanchePictures();
+    void saveAvalancheJson();
+
+    // The shared progress bar and cancel button follow the worker.
+    void setupRun();
+    void showRunning(bool running);
+
     std::unique_ptr<Ui_AnalysisWindow> ui;
+    std::unique_ptr<FileDialogs> fileDialogs_;
+    std::unique_ptr<AnalysisRun> run_;
+    tireon::KeySnapshot key_;
+    std::vector<bool> keyBits_;
+    tireon::avalanche::Report avalancheReport_;
     std::shared_ptr<const tireon::blocktrace::Tracer> tracer_;
     QString refusal_;
     std::function<QString()> plaintextSource_;

@@ -35,5 +35,5 @@ void MainWindow::showKeyInAnalysis()
         return;
     const QString refusal = keyRefusal();
     const tireon::CompileResult &compiled = compiledKey();
-    analysisWindow->setKey(refusal.isEmpty() ? compiled.key : nullptr, keySnapshot(), refusal);
+    analysisWindow->setKey(refusal.isEmpty() ? compiled.key : nullptr, keySnapshot(), keyBits, refusal);
 }

@@ -12,7 +12,6 @@ constexpr int kFiguresWidth = 150;
 constexpr int kMinRowHeight = 6;
 constexpr int kMaxRowHeight = 22;
 
-
 } // namespace
 
 RoundTraceView::RoundTraceView(QWidget *parent) : QWidget(parent)
@@ -113,7 +112,8 @@ void RoundTraceView::paintEvent(QPaintEvent *)
         painter.setPen(Qt::red);
         painter.drawLine(bar.left() + barWidth / 2, y, bar.left() + barWidth / 2, y + g.rowHeight - 2);
         painter.setPen(text);
-        painter.drawText(QRect(bar.right() + 6, y, width() - bar.right() - 6, g.rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRect(bar.right() + 6, y, width() - bar.right() - 6, g.rowHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("%1  %2").arg(count, 3).arg(double(count) / tireon::kBlockBits, 0, 'f', 3));
     }
 }

@@ -113,12 +113,16 @@ public:
         return report(tallies);
     }
 
+    bool cancelled() const { return input_.cancel && input_.cancel->load(std::memory_order_relaxed); }
+
 private:
     void work(Tally &tally)
     {
         std::vector<Block> batch;
         const int tasks = matrixTasks_ + keyBitCount_;
         for (int task = next_++; task < tasks; task = next_++) {
+            if (cancelled())
+                return;
             if (task < matrixTasks_)
                 matrixTask(task, tally, batch);
             else
@@ -312,7 +316,10 @@ Result analyse(const Input &input)
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     Analysis analysis(input, stepper);
-    return {analysis.run(threads), QString()};
+    Report report = analysis.run(threads);
+    if (analysis.cancelled())
+        return {Report(), QString(), true};
+    return {std::move(report), QString()};
 }
 
 std::vector<Block> randomBlocks(int count, const RandomSource &random)

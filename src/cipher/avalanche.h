@@ -11,9 +11,11 @@
 #include "poly/randomsource.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -33,6 +35,9 @@ struct Input
     int threads = 0;
     // Hears the share done in percent, rising, from any worker thread (never two at once).
     std::function<void(int)> progress;
+    // Read between tasks of a few samples or one key bit: once true, the analysis stops and reports
+    // itself cancelled. May be null.
+    const std::atomic<bool> *cancel = nullptr;
 };
 
 struct Report
@@ -62,12 +67,16 @@ struct Report
 struct Result
 {
     Report report;
-    QString error; // the key's refusal by the compiler; empty on success
-    bool ok() const { return error.isEmpty(); }
+    QString error;          // the key's refusal by the compiler; empty on success
+    bool cancelled = false; // stopped through Input::cancel; the report is then empty
+    bool ok() const { return error.isEmpty() && !cancelled; }
 };
 
 // Precondition: at least one sample, keySamples within 0..samples, keyBits not empty.
 Result analyse(const Input &input);
+
+// The report as `tireon-cli avalanche --json` prints it.
+QJsonObject toJson(const Report &report);
 
 // count blocks drawn from random: four draws each, the number's low word first, the top 16 bits cleared.
 std::vector<Block> randomBlocks(int count, const RandomSource &random);

@@ -8,9 +8,7 @@
 #include "files/joboutput.h"
 
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QTextStream>
 
 #include <algorithm>
@@ -23,37 +21,6 @@ namespace {
 constexpr int kDefaultSamples = 1000;
 constexpr int kDefaultKeySamples = 100;
 constexpr int kMaxSamples = 100000;
-
-QJsonArray numbers(const std::vector<double> &values)
-{
-    QJsonArray array;
-    for (const double value : values)
-        array.append(value);
-    return array;
-}
-
-QJsonObject json(const avalanche::Report &report)
-{
-    QJsonArray flips;
-    for (const auto &row : report.flips) {
-        QJsonArray entries;
-        for (const std::uint32_t count : row)
-            entries.append(static_cast<qint64>(count));
-        flips.append(entries);
-    }
-    return QJsonObject{
-        {QStringLiteral("rounds"), report.rounds},
-        {QStringLiteral("samples"), report.samples},
-        {QStringLiteral("flips"), flips},
-        {QStringLiteral("per_input_bit"),
-         numbers(std::vector<double>(report.perInputBit.begin(), report.perInputBit.end()))},
-        {QStringLiteral("mean_flipped"), report.meanFlipped},
-        {QStringLiteral("sac_max_deviation"), report.sacMaxDeviation},
-        {QStringLiteral("per_round"), numbers(report.perRound)},
-        {QStringLiteral("key_samples"), report.keySamples},
-        {QStringLiteral("key_flips"), numbers(report.keyFlips)},
-    };
-}
 
 QString plainText(const avalanche::Report &report)
 {
@@ -241,7 +208,7 @@ int avalancheAnalysis(const QStringList &arguments)
         return Success;
 
     if (parser.isSet(jsonOption))
-        printOut(QJsonDocument(json(report)).toJson(QJsonDocument::Compact) + '\n');
+        printOut(QJsonDocument(avalanche::toJson(report)).toJson(QJsonDocument::Compact) + '\n');
     else
         printOut(plainText(report));
     return Success;

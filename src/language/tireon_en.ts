@@ -71,6 +71,134 @@
         <source>Блок %1; у двойника перевёрнуты биты: %2</source>
         <translation>Block %1; bits flipped in the twin: %2</translation>
     </message>
+    <message>
+        <source>Лавина</source>
+        <translation>Avalanche</translation>
+    </message>
+    <message>
+        <source>Образцы:</source>
+        <translation>Samples:</translation>
+    </message>
+    <message>
+        <source>Сколько случайных блоков проверить: у каждого по очереди переворачивается каждый из 240 битов</source>
+        <translation>How many random blocks to test: in each, every one of the 240 bits is flipped in turn</translation>
+    </message>
+    <message>
+        <source>Образцы для ключа:</source>
+        <translation>Key samples:</translation>
+    </message>
+    <message>
+        <source>Сколько первых образцов шифруется с каждым перевёрнутым битом временного ключа (0 — не измерять)</source>
+        <translation>How many of the first samples are encrypted with each bit of the temporary key flipped (0: not measured)</translation>
+    </message>
+    <message>
+        <source>Зерно:</source>
+        <translation>Seed:</translation>
+    </message>
+    <message>
+        <source>Число, из которого образцы берутся воспроизводимо, как с --seed в tireon-cli; пусто — случайные образцы</source>
+        <translation>A number the samples are drawn from reproducibly, as with --seed in tireon-cli; empty: random samples</translation>
+    </message>
+    <message>
+        <source>случайное</source>
+        <translation>random</translation>
+    </message>
+    <message>
+        <source>Измерить лавинный эффект текущего ключа</source>
+        <translation>Measure the avalanche effect of the current key</translation>
+    </message>
+    <message>
+        <source>Запустить</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Доля образцов, в которых переворот входного бита i переворачивает выходной бит j; белый цвет — идеал 0,5</source>
+        <translation>The share of samples in which flipping input bit i flips output bit j; white is the ideal 0.5</translation>
+    </message>
+    <message>
+        <source>Сколько выходных битов в среднем переворачивает один входной бит после первых r раундов; идеал 120</source>
+        <translation>How many output bits one input bit flips on average after the first r rounds; the ideal is 120</translation>
+    </message>
+    <message>
+        <source>Записать матрицу в выбранный файл PNG, а кривую раундов — рядом, в файл с окончанием -rounds.png</source>
+        <translation>Write the matrix to the chosen PNG file and the rounds curve beside it, to a file ending in -rounds.png</translation>
+    </message>
+    <message>
+        <source>Сохранить картинки…</source>
+        <translation>Save pictures…</translation>
+    </message>
+    <message>
+        <source>Записать числа в JSON так же, как tireon-cli avalanche --json</source>
+        <translation>Write the figures as JSON, as tireon-cli avalanche --json does</translation>
+    </message>
+    <message>
+        <source>Сохранить JSON…</source>
+        <translation>Save JSON…</translation>
+    </message>
+    <message>
+        <source>Ход текущего расчёта</source>
+        <translation>Progress of the running analysis</translation>
+    </message>
+    <message>
+        <source>Прервать текущий расчёт</source>
+        <translation>Stop the running analysis</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Расчёт уже идёт: дождитесь его конца или отмените его.</source>
+        <translation>An analysis is running already: wait for its end or cancel it.</translation>
+    </message>
+    <message>
+        <source>Зерно — целое число от 0 до 18446744073709551615.</source>
+        <translation>The seed is a whole number from 0 to 18446744073709551615.</translation>
+    </message>
+    <message>
+        <source>Идёт расчёт…</source>
+        <translation>Running…</translation>
+    </message>
+    <message>
+        <source>Расчёт отменён.</source>
+        <translation>The analysis was cancelled.</translation>
+    </message>
+    <message>
+        <source>Раундов: %1, образцов: %2. Переворачивается выходных битов на входной бит: %3 (идеал 120); слабейший входной бит %4 (%5). Наибольшее отклонение от 0,5: %6 (вход %7, выход %8).</source>
+        <translation>Rounds: %1, samples: %2. Output bits flipped per input bit: %3 (ideal 120); weakest input bit %4 (%5). Largest deviation from 0.5: %6 (input %7, output %8).</translation>
+    </message>
+    <message>
+        <source>Чувствительность к ключу (%1 образцов): наименьшая %2 (бит ключа %3), средняя %4.</source>
+        <translation>Key sensitivity (%1 samples): smallest %2 (key bit %3), mean %4.</translation>
+    </message>
+    <message>
+        <source>Сохранить картинки лавины</source>
+        <translation>Save the avalanche pictures</translation>
+    </message>
+    <message>
+        <source>Картинки PNG (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>Сохранено: %1 и %2</source>
+        <translation>Saved: %1 and %2</translation>
+    </message>
+    <message>
+        <source>Не удалось записать %1</source>
+        <translation>Could not write %1</translation>
+    </message>
+    <message>
+        <source>Сохранить числа лавины</source>
+        <translation>Save the avalanche figures</translation>
+    </message>
+    <message>
+        <source>JSON (*.json)</source>
+        <translation>JSON (*.json)</translation>
+    </message>
+    <message>
+        <source>Сохранено: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
 </context>
 <context>
     <name>Avalanche</name>

@@ -73,7 +73,8 @@ void TestAnalysisRounds::typedBlockShowsCoreFigures_data()
 {
     QTest::addColumn<int>("rounds");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("21 rounds, hex") << 21 << QStringLiteral("0123456789abcdef0123456789ABCDEF0123456789abcdef0123456789ab");
+    QTest::newRow("21 rounds, hex") << 21
+                                    << QStringLiteral("0123456789abcdef0123456789ABCDEF0123456789abcdef0123456789ab");
     QTest::newRow("1 round, zero block") << 1 << QString(60, QLatin1Char('0'));
     QTest::newRow("5 rounds, binary") << 5 << QStringLiteral("10").repeated(120);
 }
@@ -84,7 +85,7 @@ void TestAnalysisRounds::typedBlockShowsCoreFigures()
     QFETCH(QString, typed);
     const Key key = makeKey(rounds, 7);
     AnalysisWindow area;
-    area.setKey(key.compiled, key.snapshot);
+    area.setKey(key.compiled, key.snapshot, {});
     auto *edit = area.findChild<QLineEdit *>(QStringLiteral("blockBitsEdit"));
     QTest::keyClicks(edit, typed);
     Block expected;
@@ -100,7 +101,7 @@ void TestAnalysisRounds::clickOnInputRowFlipsTwinBit()
     const Key key = makeKey(21, 3);
     AnalysisWindow area;
     area.resize(1000, 600);
-    area.setKey(key.compiled, key.snapshot);
+    area.setKey(key.compiled, key.snapshot, {});
     area.findChild<QComboBox *>(QStringLiteral("blockSourceBox"))->setCurrentIndex(AnalysisWindow::Random);
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
@@ -129,10 +130,10 @@ void TestAnalysisRounds::newKeyRedraws()
 {
     const Key first = makeKey(21, 11), second = makeKey(4, 12);
     AnalysisWindow area;
-    area.setKey(first.compiled, first.snapshot);
+    area.setKey(first.compiled, first.snapshot, {});
     auto *view = area.findChild<RoundTraceView *>(QStringLiteral("roundTraceView"));
     QCOMPARE(view->rowCount(), 22);
-    area.setKey(second.compiled, second.snapshot);
+    area.setKey(second.compiled, second.snapshot, {});
     QCOMPARE(view->rowCount(), 5);
     QCOMPARE(shownFigures(*view), coreFigures(second, area.block(), area.flippedBits()));
 }
@@ -141,9 +142,9 @@ void TestAnalysisRounds::refusedKeyShowsItsReason()
 {
     const Key key = makeKey(2, 5);
     AnalysisWindow area;
-    area.setKey(key.compiled, key.snapshot);
+    area.setKey(key.compiled, key.snapshot, {});
     const QString reason = QStringLiteral("ключ не сбалансирован");
-    area.setKey(nullptr, key.snapshot, reason);
+    area.setKey(nullptr, key.snapshot, {}, reason);
     QCOMPARE(area.findChild<RoundTraceView *>(QStringLiteral("roundTraceView"))->rowCount(), 0);
     QCOMPARE(area.findChild<QLabel *>(QStringLiteral("roundsMessageLabel"))->text(), reason);
 }
@@ -152,7 +153,7 @@ void TestAnalysisRounds::unfinishedDigitsKeepBlockAndText()
 {
     const Key key = makeKey(3, 9);
     AnalysisWindow area;
-    area.setKey(key.compiled, key.snapshot);
+    area.setKey(key.compiled, key.snapshot, {});
     auto *edit = area.findChild<QLineEdit *>(QStringLiteral("blockBitsEdit"));
     QTest::keyClicks(edit, QString(60, QLatin1Char('f')));
     const Block full = area.block();
@@ -176,17 +177,17 @@ void TestAnalysisRounds::mainWindowOpensAreaAndFollowsKey()
     QCOMPARE(view->rowCount(), 2);
     // The block comes from the workbench's text, as the workbench encodes its first characters.
     Block fromText;
-    QVERIFY(blocktrace::fromText(window.findChild<QPlainTextEdit *>(QStringLiteral("plainTextEdit"))->toPlainText().left(7),
-                                 fromText));
+    QVERIFY(blocktrace::fromText(
+        window.findChild<QPlainTextEdit *>(QStringLiteral("plainTextEdit"))->toPlainText().left(7), fromText));
     QCOMPARE(area->block(), fromText);
 
     window.findChild<QSpinBox *>(QStringLiteral("spinBox"))->setValue(3);
     QCOMPARE(view->rowCount(), 4);
     const auto tracer = blocktrace::Tracer::create(window.keySnapshot()).tracer;
     QVERIFY(tracer);
-    const blocktrace::Difference d = blocktrace::compare(
-        tracer->trace(area->block(), nullptr),
-        tracer->trace(blocktrace::withFlippedBits(area->block(), area->flippedBits()), nullptr));
+    const blocktrace::Difference d =
+        blocktrace::compare(tracer->trace(area->block(), nullptr),
+                            tracer->trace(blocktrace::withFlippedBits(area->block(), area->flippedBits()), nullptr));
     QCOMPARE(view->differingBits(3), d.output.back());
 
     // A second click brings the same area back.

@@ -155,6 +155,7 @@ private slots:
     void blocksFromText_data();
     void blocksFromText();
     void seededSamplesRepeat();
+    void cancelStopsBetweenTasks();
 };
 
 void TestAvalanche::matchesPlainComputation_data()
@@ -342,6 +343,39 @@ void TestAvalanche::blocksFromText()
     QVERIFY(avalanche::blockBit(result.blocks[0], 239) && !avalanche::blockBit(result.blocks[0], 0));
     QVERIFY(avalanche::blockBit(result.blocks[1], 0) && !avalanche::blockBit(result.blocks[1], 239));
     QCOMPARE(bitsOf(result.blocks[1]).digits(), QString::fromLatin1(text.mid(text.indexOf('\n') + 1, 240)));
+}
+
+// A flag raised before the start stops the analysis at its first task; one raised from the progress
+// report, part way through, stops it before the end.
+void TestAvalanche::cancelStopsBetweenTasks()
+{
+    std::mt19937_64 rng(77);
+    avalanche::Input input;
+    input.key = cipherfixture::randomKey(rng, {4});
+    input.keyBits = randomKeyBits(rng, 300);
+    input.samples = randomSamples(rng, 400);
+    input.keySamples = 50;
+    std::atomic<bool> cancel{true};
+    input.cancel = &cancel;
+    avalanche::Result result = avalanche::analyse(input);
+    QVERIFY(result.cancelled);
+    QVERIFY(!result.ok());
+    QVERIFY(result.error.isEmpty());
+
+    cancel = false;
+    int lastPercent = 0;
+    input.progress = [&](int percent) {
+        lastPercent = percent;
+        if (percent >= 10)
+            cancel = true;
+    };
+    result = avalanche::analyse(input);
+    QVERIFY(result.cancelled);
+    QVERIFY(lastPercent < 100);
+
+    input.cancel = nullptr;
+    input.progress = nullptr;
+    QVERIFY(avalanche::analyse(input).ok());
 }
 
 void TestAvalanche::seededSamplesRepeat()
