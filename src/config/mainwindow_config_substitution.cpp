@@ -9,14 +9,15 @@
 #include "ui_mainwindow.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QStackedWidget>
-#include <QThread>
+#include <QTimer>
 
 using namespace tireon::config;
 
 namespace {
 
-constexpr unsigned long kGenerationEndPauseMs = 100;
+constexpr int kGenerationEndPauseMs = 100;
 
 } // namespace
 
@@ -153,12 +154,18 @@ void MainWindow::on_pushButton_3_clicked()
             polynomials.push_back(segment.polynomial);
         }
         loadSegmentation(lengths, polynomials);
+        // A page of many segments takes a while to build; the hidden, disabled window still turns its loop.
+        QCoreApplication::processEvents();
     }
     generatePolynomials = generate;
     ui->tabWidget->setCurrentIndex(0);
     // The editor's handler derives the round keys and shows the new key's criteria.
     ui->plainTextEdit_2->setPlainText(key.temporaryKey);
-    QThread::msleep(kGenerationEndPauseMs);
+    // The pause before the window comes back turns the event loop, so nothing waits on it; the window is
+    // hidden and disabled, and the guard is held, so no input reaches the key meanwhile.
+    QEventLoop pause;
+    QTimer::singleShot(kGenerationEndPauseMs, &pause, &QEventLoop::quit);
+    pause.exec(QEventLoop::ExcludeUserInputEvents);
 
     setEnabled(true);
     on_tabWidget_currentChanged(0);

@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <numeric>
@@ -719,13 +720,23 @@ void TestRoundPages::wholeKeyGeneration()
     QVERIFY(bar);
     QVector<int> values;
     bool windowStayedAway = true;
+    // The event loop keeps turning while the pages are filled and during the pause before the window comes
+    // back: a timer fires there more than the once a last progress step's own turn of the loop could give it.
+    int ticksAfterProgress = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    connect(&ticker, &QTimer::timeout, &w, [&] { ++ticksAfterProgress; });
     connect(bar, &QProgressBar::valueChanged, &w, [&](int v) {
+        ticksAfterProgress = 0;
         values << v;
         windowStayedAway = windowStayedAway && !w.isVisible() && !w.isEnabled() && dialog.isVisible();
     });
+    ticker.start();
     const QString oldKey = ui.plainTextEdit_2->toPlainText();
     QTest::mouseClick(ui.pushButton_3, Qt::LeftButton);
+    ticker.stop();
 
+    QVERIFY2(ticksAfterProgress >= 2, qPrintable(QString::number(ticksAfterProgress)));
     QVERIFY(!values.isEmpty());
     QCOMPARE(values.back(), finalBar);
     QVERIFY(std::is_sorted(values.begin(), values.end()));
