@@ -87,10 +87,10 @@ bool isRedo(const QKeyEvent &event)
 void MainWindow::setUpKeyHistory()
 {
     keyHistory = std::make_unique<QUndoStack>();
-    undoKeyAction = new QAction(tr("Отменить"), this);
+    undoKeyAction = new QAction(tr("Отменить", "undo a key change"), this);
     undoKeyAction->setObjectName(QStringLiteral("undoKeyAction"));
     undoKeyAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Z));
-    redoKeyAction = new QAction(tr("Повторить"), this);
+    redoKeyAction = new QAction(tr("Повторить", "redo a key change"), this);
     redoKeyAction->setObjectName(QStringLiteral("redoKeyAction"));
     redoKeyAction->setShortcuts({QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z), QKeySequence(Qt::CTRL + Qt::Key_Y)});
     undoKeyAction->setToolTip(tr("Отменить последнее изменение ключа (Ctrl+Z)"));

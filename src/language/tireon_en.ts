@@ -1203,10 +1203,6 @@ Euclid&apos;s algorithm</translation>
         <translation>Undo</translation>
     </message>
     <message>
-        <source>Повторить</source>
-        <translation>Redo</translation>
-    </message>
-    <message>
         <source>Отменить последнее изменение ключа (Ctrl+Z)</source>
         <translation>Undo the last change of the key (Ctrl+Z)</translation>
     </message>
@@ -1245,6 +1241,16 @@ Euclid&apos;s algorithm</translation>
     <message>
         <source>мера хаоса: доля различных пар слов</source>
         <translation>measure of chaos: share of distinct word pairs</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <comment>undo a key change</comment>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <comment>redo a key change</comment>
+        <translation>Redo</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -156,10 +157,11 @@ struct Shown
     QStringList pages; // the two tool boxes' items
     QString filePage;  // the file page's status line
     QString calculatorVerdict;
-    QString bitCount;    // the ciphertext's bit count
-    QString balance;     // the round page's balance
-    QString surplus;     // the test page's criterion 2 item
-    QStringList dialogs; // titles and filters of the file dialogs
+    QString bitCount;       // the ciphertext's bit count
+    QString balance;        // the round page's balance
+    QString surplus;        // the test page's criterion 2 item
+    QStringList keyHistory; // the undo and redo of key changes
+    QStringList dialogs;    // titles and filters of the file dialogs
     QStringList questionButtons;
     QImage roundDiagram;
     QStringList sideways; // the views that scroll sideways at 1024x768 and 1600x1000
@@ -209,6 +211,9 @@ Shown showWindow()
         if (!item.at(0).isDigit() && !item.startsWith(QLatin1String("XY")))
             shown.surplus = item.section(QLatin1Char(':'), 0, 0);
     }
+    for (const char *name : {"undoKeyAction", "redoKeyAction"})
+        if (const auto *action = window.findChild<QAction *>(QLatin1String(name)))
+            shown.keyHistory << action->text();
     shown.roundDiagram = ui.label->pixmap(Qt::ReturnByValue).toImage();
     for (const QSize size : {QSize(1024, 768), QSize(1600, 1000)}) {
         window.resize(size);
@@ -305,6 +310,7 @@ void TestWindowLanguage::window()
         QVERIFY2(shown.bitCount.endsWith(QStringLiteral(" бит)")), qPrintable(shown.bitCount));
         QCOMPARE(shown.balance, QStringLiteral("Балансировка: 0"));
         QCOMPARE(shown.surplus, QStringLiteral("Лишние"));
+        QCOMPARE(shown.keyHistory, (QStringList{"Отменить", "Повторить"}));
         if (qtSpeaksRussian)
             QCOMPARE(shown.questionButtons.mid(2), (QStringList{"Да", "Нет"}));
         QCOMPARE(shown.roundDiagram, sources.roundDiagram);
@@ -321,6 +327,8 @@ void TestWindowLanguage::window()
     QVERIFY2(shown.bitCount.endsWith(QLatin1String(" bits)")), qPrintable(shown.bitCount));
     QCOMPARE(shown.balance, QStringLiteral("Balance: 0"));
     QCOMPARE(shown.surplus, QStringLiteral("Surplus"));
+    // Undo, not the calculator's Cancel, though both are "Отменить" in Russian.
+    QCOMPARE(shown.keyHistory, (QStringList{"Undo", "Redo"}));
     QCOMPARE(shown.dialogs.size(), sources.dialogs.size());
     QCOMPARE(shown.questionButtons.mid(2), (QStringList{"Yes", "No"}));
     // The diagrams come in a version with English labels of the same size.
