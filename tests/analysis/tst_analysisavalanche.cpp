@@ -191,7 +191,9 @@ void TestAnalysisAvalanche::closingDuringRunLeavesNoThread()
     QVERIFY(area->running());
     area->close();
     QTRY_VERIFY_WITH_TIMEOUT(area.isNull(), 3000);
-    QCOMPARE(threadCount(), before);
+    // Fewer is no fault: a thread of the warm-up's, or one Qt's pool let go idle, may end meanwhile.
+    QTRY_VERIFY2_WITH_TIMEOUT(threadCount() <= before,
+                              qPrintable(QStringLiteral("%1 threads, %2 before").arg(threadCount()).arg(before)), 3000);
 }
 
 void TestAnalysisAvalanche::badSeedStartsNothing()

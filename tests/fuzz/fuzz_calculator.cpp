@@ -82,19 +82,31 @@ void checkInverse(const QString &modulus, const QString &source)
 {
     const calc::Inverse inverse = calc::inverse(modulus, source);
     FUZZ_CHECK(inverse.text == calc::inverseText(modulus, source));
-    if (modulus.isEmpty() || source.isEmpty()) {
+
+    // A modulus of degree below 1 (nothing, zeros, a constant) is refused whatever the source.
+    const PolinomM2 m = polynomialOf(modulus);
+    if (m.getPolinomSize() < 2) {
+        FUZZ_CHECK(!inverse.exists && inverse.badModulus && inverse.text == calc::badModulusMessage());
+        return;
+    }
+    FUZZ_CHECK(!inverse.badModulus);
+    if (source.isEmpty()) {
         FUZZ_CHECK(inverse.exists && inverse.text.isEmpty());
         return;
     }
 
-    // A source that shares a factor with the modulus has no inverse; a zero source keeps "0".
-    const PolinomM2 m = polynomialOf(modulus), a = polynomialOf(source);
+    // Zero has no inverse, nor has a source that shares a factor with the modulus.
+    const PolinomM2 a = polynomialOf(source);
+    if (a.isZero()) {
+        FUZZ_CHECK(!inverse.exists && inverse.text == calc::zeroSourceMessage());
+        return;
+    }
     PolinomM2 g, one;
     g.copypol(a);
     one.copypol(m);
     PolinomM2::shortEvklid(g, one);
-    const bool coprime = !a.isZero() && g.getPolinomSize() == 1 && g.getPolinom(0) == 1;
-    FUZZ_CHECK(inverse.exists == (coprime || a.isZero()));
+    const bool coprime = g.getPolinomSize() == 1 && g.getPolinom(0) == 1;
+    FUZZ_CHECK(inverse.exists == coprime);
     if (!inverse.exists) {
         FUZZ_CHECK(inverse.text == calc::noInverseMessage());
         return;
@@ -107,9 +119,7 @@ void checkInverse(const QString &modulus, const QString &source)
         FUZZ_CHECK(inverse.text == textOf(x));
     }
 
-    // When the modulus is not constant: inverse * source = 1 (mod modulus).
-    if (!coprime || m.isZero() || m.getPolinomSize() < 2)
-        return;
+    // inverse * source = 1 (mod modulus).
     PolinomM2 product, remainder;
     PolinomM2::ymnojpol(polynomialOf(inverse.text), a, product);
     PolinomM2::ostatokdelpol(product, m, remainder);
@@ -159,15 +169,29 @@ void checkSearch(FuzzedDataProvider &data)
     std::mt19937_64 fast(seed), slow(seed);
     const calc::SearchResult found = calc::search(n, attempts, count, [&fast] { return quint64(fast()); });
 
+    // Every line is the reference's polynomial with its own verdict. A search that ran out of attempts lists
+    // the last candidate it tested, which the reference has already stepped past, with a note; its digits
+    // must then test reducible, and the matrix shown is theirs.
     const QStringList lines = found.polynomials.split(QLatin1Char('\n'));
     FUZZ_CHECK(lines.size() == int(count));
     reference::Poly p;
+    QString lastDigits;
     for (const QString &line : lines) {
         reference::generateNePrivodim(p, n, attempts, [&slow] { return std::uint64_t(slow()); });
-        FUZZ_CHECK(line == textOf(p.c));
+        if (n <= 2) {
+            lastDigits = textOf(p.c);
+            FUZZ_CHECK(line == (p.privodim ? calc::outOfAttemptsLine(lastDigits, attempts) : lastDigits));
+        } else if (!p.privodim) {
+            lastDigits = textOf(p.c);
+            FUZZ_CHECK(line == lastDigits);
+        } else {
+            lastDigits = line.left(int(n));
+            FUZZ_CHECK(line == calc::outOfAttemptsLine(lastDigits, attempts));
+            FUZZ_CHECK(calc::testText(lastDigits).reducible);
+        }
     }
     FUZZ_CHECK(found.reducible == p.privodim);
-    FUZZ_CHECK(found.matrixText == matrixTextOf(p));
+    FUZZ_CHECK(found.matrixText == (n > 2 && p.privodim ? calc::testText(lastDigits).matrixText : matrixTextOf(p)));
     // Up to two coefficients the search draws one bit and leaves the verdict as it was.
     if (n > 2 && !found.reducible)
         FUZZ_CHECK(!calc::testText(lines.last()).reducible);
