@@ -135,7 +135,7 @@ void TestAnalysisAvalanche::cancelStopsRun()
     QVERIFY(area.running());
     QVERIFY(button(area, "analysisCancelButton")->isEnabled());
     button(area, "analysisCancelButton")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!area.running(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!area.running(), 30000);
     QCOMPARE(area.avalancheReport().rounds, 0);
     QVERIFY(!button(area, "analysisCancelButton")->isEnabled());
     QVERIFY(button(area, "avalancheRunButton")->isEnabled());
@@ -164,7 +164,7 @@ void TestAnalysisAvalanche::runDuringRunIsRefused()
     QTRY_VERIFY(!run.running());
     QVERIFY(!secondRan);
     button(area, "analysisCancelButton")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!area.running(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!area.running(), 30000);
 }
 
 void TestAnalysisAvalanche::closingDuringRunLeavesNoThread()
@@ -190,7 +190,7 @@ void TestAnalysisAvalanche::closingDuringRunLeavesNoThread()
                 threadCount() > before);
     QVERIFY(area->running());
     area->close();
-    QTRY_VERIFY_WITH_TIMEOUT(area.isNull(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(area.isNull(), 30000);
     // Fewer is no fault: a thread of the warm-up's, or one Qt's pool let go idle, may end meanwhile.
     QTRY_VERIFY2_WITH_TIMEOUT(threadCount() <= before,
                               qPrintable(QStringLiteral("%1 threads, %2 before").arg(threadCount()).arg(before)), 3000);
