@@ -61,16 +61,6 @@ QString plainText(const avalanche::Report &report)
     return text;
 }
 
-// A count option within low..high; `value` keeps its default when the option is not given.
-bool countOption(Command &command, const QCommandLineOption &option, int low, int high, int &value)
-{
-    if (!command.parser().isSet(option))
-        return true;
-    bool number = false;
-    value = command.parser().value(option).toInt(&number);
-    return number && value >= low && value <= high;
-}
-
 } // namespace
 
 int avalancheAnalysis(const QStringList &arguments)

@@ -161,6 +161,15 @@ int Command::usageError(const QString &message)
     return Usage;
 }
 
+bool countOption(Command &command, const QCommandLineOption &option, int low, int high, int &value)
+{
+    if (!command.parser().isSet(option))
+        return true;
+    bool number = false;
+    value = command.parser().value(option).toInt(&number);
+    return number && value >= low && value <= high;
+}
+
 QCommandLineOption keyOption()
 {
     return QCommandLineOption({QStringLiteral("k"), QStringLiteral("key")}, Cli::tr("The key file."),

@@ -78,6 +78,9 @@ private:
     QCommandLineParser parser_;
 };
 
+// A count option within low..high; `value` keeps its default when the option is not given.
+bool countOption(Command &command, const QCommandLineOption &option, int low, int high, int &value);
+
 // Options shared by several commands.
 QCommandLineOption keyOption();
 QCommandLineOption chainOption();

@@ -24,15 +24,6 @@ QString quoted(const QString &argument)
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-bool countOption(Command &command, const QCommandLineOption &option, int low, int high, int &value)
-{
-    if (!command.parser().isSet(option))
-        return true;
-    bool number = false;
-    value = command.parser().value(option).toInt(&number);
-    return number && value >= low && value <= high;
-}
-
 } // namespace
 
 int keyReport(const QStringList &arguments)
