@@ -1,6 +1,7 @@
 // The field's standard statistical battery: fifteen randomness tests run on k streams of n bits each, with the
 // second-level judgement over the streams (share of streams passing, uniformity of their P-values).
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,7 @@ struct BatteryResult
     std::size_t streams = 0; // k
     Parameters parameters;
     std::vector<TestResult> tests; // kTestCount entries, in enum order
+    bool cancelled = false;        // the run stopped on its cancel flag; the tests are then incomplete
     // Acceptable proportion range p^ +- 3 sqrt(p^(1-p^)/k) for k streams (per subtest use applicableStreams).
     static std::pair<double, double> proportionRange(double alpha, std::size_t streams);
 };
@@ -81,6 +83,8 @@ struct BatteryOptions
     Parameters parameters;
     int threads = 0;                                                   // 0: all cores
     std::function<void(std::size_t done, std::size_t total)> progress; // any thread; may be empty
+    // Read between streams and between the tests of a stream; when set the run stops soon after. May be null.
+    const std::atomic<bool> *cancel = nullptr;
 };
 
 // Empty when every parameter lies in the range the tests accept, else a message naming the first that does not.
@@ -90,7 +94,8 @@ std::string checkParameters(const Parameters &p);
 std::vector<std::string> subTestNames(Test test, const Parameters &p);
 
 // Runs every test on every stream; memory bounded by a few streams at a time.
-// Returns false with `error` set when the provider fails.
+// Returns false with `error` set when the provider fails, and false with result.cancelled (and no error) once
+// the cancel flag stopped it.
 bool runBattery(const BatteryOptions &options, const StreamProvider &provider, BatteryResult &result,
                 std::string &error);
 

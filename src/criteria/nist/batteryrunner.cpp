@@ -83,6 +83,13 @@ bool runBattery(const BatteryOptions &options, const StreamProvider &provider, B
     std::mutex providerMutex;
     std::size_t next = 0;
     bool failed = false;
+    // Set when the cancel flag left some stream untested; a flag raised after the last test changes nothing.
+    std::atomic<bool> stopped{false};
+    const auto cancelled = [&options, &stopped] {
+        if (options.cancel && options.cancel->load(std::memory_order_relaxed))
+            stopped = true;
+        return stopped.load();
+    };
     std::atomic<std::size_t> done{0};
     const std::size_t wordsNeeded = (n + 63) / 64;
 
@@ -94,6 +101,8 @@ bool runBattery(const BatteryOptions &options, const StreamProvider &provider, B
             {
                 std::lock_guard<std::mutex> lock(providerMutex);
                 if (failed || next >= k)
+                    return;
+                if (cancelled())
                     return;
                 index = next++;
                 std::string message;
@@ -111,8 +120,11 @@ bool runBattery(const BatteryOptions &options, const StreamProvider &provider, B
             }
             const PackedBits packed(bits, n);
             tests.nextStream();
-            for (int i = 0; i < kTestCount; ++i)
+            for (int i = 0; i < kTestCount; ++i) {
+                if (cancelled())
+                    return;
                 result.tests[static_cast<std::size_t>(i)].pValues[index] = tests.run(static_cast<Test>(i), packed);
+            }
             const std::size_t finished = ++done;
             if (options.progress)
                 options.progress(finished, k);
@@ -126,6 +138,10 @@ bool runBattery(const BatteryOptions &options, const StreamProvider &provider, B
         t.join();
     if (failed)
         return false;
+    if (stopped) {
+        result.cancelled = true;
+        return false;
+    }
     for (TestResult &t : result.tests)
         judge(t, p.alpha);
     return true;
