@@ -3,6 +3,7 @@
 #include "analysis/analysisrun.h"
 #include "app/filedialogs.h"
 #include "ui_analysiswindow.h"
+#include "ui_nisttab.h"
 
 AnalysisWindow::AnalysisWindow(QWidget *parent)
     : QWidget(parent, Qt::Window), ui(std::make_unique<Ui_AnalysisWindow>()),
@@ -17,6 +18,7 @@ AnalysisWindow::AnalysisWindow(QWidget *parent)
     setupRun();
     setupRounds();
     setupAvalanche();
+    setupNist();
 }
 
 // The worker goes first: its thread ends before the widgets its results would reach.
@@ -65,6 +67,7 @@ void AnalysisWindow::showRunning(bool running)
 {
     ui->analysisCancelButton->setEnabled(running);
     ui->avalancheRunButton->setEnabled(!running);
+    nistUi_->nistRunButton->setEnabled(!running);
     if (!running && !run_->cancelRequested())
         ui->analysisProgress->setValue(100);
 }

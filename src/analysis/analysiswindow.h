@@ -4,6 +4,7 @@
 #include "cipher/blocktrace.h"
 #include "cipher/compiledkey.h"
 #include "cipher/keysnapshot.h"
+#include "criteria/nist/datasetrun.h"
 
 #include <QString>
 #include <QWidget>
@@ -15,10 +16,12 @@
 class AnalysisRun;
 class FileDialogs;
 class Ui_AnalysisWindow;
+class Ui_NistTab;
+struct NistOutcome;
 
 // The designer's analyses of the current key in a window of their own: the way of one block and its twin
-// through the rounds, and the avalanche figures measured on a worker thread. The main window hands it
-// every new key; the area never edits the key. Closing the window cancels a running analysis.
+// through the rounds, and the avalanche figures and the statistical battery measured on a worker thread. The main
+// window hands it every new key; the area never edits the key. Closing the window cancels a running analysis.
 class AnalysisWindow : public QWidget
 {
     Q_OBJECT
@@ -50,6 +53,9 @@ public:
     bool running() const;
     // The figures of the last finished avalanche run; empty (no rounds) before one.
     const tireon::avalanche::Report &avalancheReport() const { return avalancheReport_; }
+    // The results of the last finished battery run: one per data set in the order run, or one for a file.
+    const nist::DataSetResults &nistResults() const { return nistResults_; }
+    bool nistFromFile() const { return nistFromFile_; }
 
 private:
     // The rounds part (src/analysis/analysis_rounds.cpp).
@@ -65,6 +71,15 @@ private:
     void showAvalanche(const tireon::avalanche::Result &result);
     void saveAvalanchePictures();
     void saveAvalancheJson();
+
+    // The statistical battery part (src/analysis/analysis_nist.cpp).
+    void setupNist();
+    void chooseNistFile();
+    void runNist();
+    void showNist(const NistOutcome &outcome);
+    void showNistDataSet(int row);
+    void showNistHistogram();
+    void saveNist(bool csv);
 
     // The shared progress bar and cancel button follow the worker.
     void setupRun();
@@ -82,4 +97,7 @@ private:
     tireon::Block block_{};
     tireon::Block randomBlock_{};
     std::vector<int> flipped_{0};
+    std::unique_ptr<Ui_NistTab> nistUi_;
+    nist::DataSetResults nistResults_;
+    bool nistFromFile_ = false;
 };

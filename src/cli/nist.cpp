@@ -23,7 +23,6 @@ namespace tireon::cli {
 namespace {
 
 constexpr std::size_t kDefaultLength = 1000000;
-constexpr std::size_t kDefaultDataSetStreams = 100;
 constexpr std::size_t kMaxLength = std::size_t{1} << 31; // a stream of 256 MiB
 constexpr std::size_t kMaxStreams = 1000000;
 
@@ -208,7 +207,7 @@ int nistBattery(const QStringList &arguments)
             return status;
         nist::DataSetRunOptions run;
         run.battery = options;
-        run.battery.streams = streamCount ? streamCount : kDefaultDataSetStreams;
+        run.battery.streams = streamCount ? streamCount : nist::kDefaultDataSetStreams;
         run.seed = seedValue;
         nist::DataSetRun done;
         {

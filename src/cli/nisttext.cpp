@@ -82,7 +82,8 @@ QString nistTable(const nist::DataSetResults &results, double alpha)
         << "\n\n";
     out << Cli::tr("DATA SET").leftJustified(kDataSetWidth);
     for (int t = 0; t < nist::kTestCount; ++t)
-        out << ' ' << QString::fromLatin1(nist::testAbbreviation(static_cast<nist::Test>(t))).rightJustified(kCellWidth);
+        out << ' '
+            << QString::fromLatin1(nist::testAbbreviation(static_cast<nist::Test>(t))).rightJustified(kCellWidth);
     out << '\n';
     for (const auto &[set, result] : results) {
         QString row = QString::fromLatin1(nist::dataSetName(set)).leftJustified(kDataSetWidth);

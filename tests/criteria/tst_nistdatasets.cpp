@@ -1,6 +1,7 @@
 // The data sets against a long-hand construction of each on the reference model of the block transform:
 // the same draws, the same blocks, the same bits in the same order, cut at the same place.
 #include "cipher/compiledkey.h"
+#include "criteria/nist/datasetrun.h"
 #include "criteria/nist/datasets.h"
 #include "poly/randomsource.h"
 #include "randomkey.h"
@@ -8,6 +9,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <random>
 #include <vector>
 
@@ -287,6 +289,52 @@ private slots:
         QVERIFY(!streams);
         QCOMPARE(QString::fromStdString(error), tireon::CompiledKey::compile(key).error);
         QVERIFY(!error.empty());
+    }
+
+    // The runner gives each data set the battery's own result on its streams, stops between and inside data
+    // sets once cancelled, and names the key's refusal apart from the battery's failures.
+    void runnerRunsEachDataSet()
+    {
+        std::mt19937_64 rng(79);
+        const tireon::KeySnapshot key = cipherfixture::randomKey(rng, {});
+        nist::DataSetRunOptions options;
+        options.battery.length = 3000;
+        options.battery.streams = 3;
+        options.seed = 4;
+        const std::vector<DataSet> sets{DataSet::Random, DataSet::Cbc};
+        const nist::DataSetRun run = nist::runDataSets(sets, key, options);
+        QVERIFY(run.ok());
+        QCOMPARE(run.results.size(), sets.size());
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            std::string error;
+            const auto streams = nist::DataSetStreams::create(sets[i], key, 3000, 4, error);
+            nist::BatteryResult expected;
+            QVERIFY(nist::runBattery(options.battery, streams->provider(3), expected, error));
+            QCOMPARE(run.results[i].first, sets[i]);
+            for (std::size_t t = 0; t < expected.tests.size(); ++t)
+                QCOMPARE(run.results[i].second.tests[t].pValues, expected.tests[t].pValues);
+        }
+
+        std::atomic<bool> cancel{false};
+        options.battery.cancel = &cancel;
+        options.progress = [&cancel](std::size_t set, std::size_t, std::size_t) {
+            if (set == 1)
+                cancel = true;
+        };
+        const nist::DataSetRun stopped = nist::runDataSets(nist::allDataSets(), key, options);
+        QVERIFY(stopped.cancelled && !stopped.ok());
+        QVERIFY(stopped.error.empty());
+        QCOMPARE(stopped.results.size(), std::size_t{1});
+        QVERIFY(!nist::runDataSets(sets, key, options).ok()); // the flag still up: nothing runs
+
+        tireon::KeySnapshot refused;
+        refused.rounds.resize(1);
+        refused.rounds[0].segments.push_back({200, std::vector<std::uint8_t>(201, 1)});
+        cancel = false;
+        const nist::DataSetRun failed = nist::runDataSets(sets, refused, options);
+        QVERIFY(failed.keyRefused && !failed.cancelled);
+        QCOMPARE(QString::fromStdString(failed.error), tireon::CompiledKey::compile(refused).error);
+        QVERIFY(failed.results.empty());
     }
 
     void namesRoundTrip()

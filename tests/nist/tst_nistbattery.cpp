@@ -49,6 +49,8 @@ private slots:
     void providerFailures_data();
     void providerFailures();
     void rejectsBadParameters();
+    void cancelStopsTheRun_data();
+    void cancelStopsTheRun();
     void uniformityNeedsEnoughStreams_data();
     void uniformityNeedsEnoughStreams();
     void failingStreamsFailTheSecondLevel();
@@ -151,6 +153,60 @@ void TestNistBattery::providerFailures()
     QVERIFY(!runBattery(options, provider, result, error));
     QCOMPARE(QString::fromStdString(error), message);
     QCOMPARE(callsAfterFailure.load(), 0);
+}
+
+void TestNistBattery::cancelStopsTheRun_data()
+{
+    // When the flag goes up: -1 before the run, n while stream n is handed out, kLast once every stream is done.
+    QTest::addColumn<int>("raisedAt");
+    QTest::addColumn<bool>("stops");
+    QTest::newRow("before the run") << -1 << true;
+    QTest::newRow("while the fourth stream is handed out") << 3 << true;
+    QTest::newRow("after the last stream, changing nothing") << 100 << false;
+}
+
+void TestNistBattery::cancelStopsTheRun()
+{
+    QFETCH(int, raisedAt);
+    QFETCH(bool, stops);
+    constexpr std::size_t kStreams = 12;
+    std::atomic<bool> cancel{raisedAt < 0};
+    BatteryOptions options;
+    options.length = 20000;
+    options.streams = kStreams;
+    options.threads = 2;
+    options.cancel = &cancel;
+    std::atomic<int> asked{0};
+    const StreamProvider raising = [&](std::size_t index, StreamBits &out, std::string &) {
+        ++asked;
+        if (static_cast<int>(index) == raisedAt)
+            cancel = true;
+        out = randomStream(index, options.length);
+        return true;
+    };
+    options.progress = [&](std::size_t done, std::size_t) {
+        if (done == kStreams && raisedAt >= static_cast<int>(kStreams))
+            cancel = true;
+    };
+    BatteryResult result;
+    std::string error;
+    QCOMPARE(runBattery(options, raising, result, error), !stops);
+    QCOMPARE(result.cancelled, stops);
+    QVERIFY2(error.empty(), error.c_str());
+    if (stops) {
+        // Streams are handed out one at a time, each after a look at the flag: none after it went up.
+        QCOMPARE(asked.load(), raisedAt + 1);
+        return;
+    }
+    BatteryOptions plain = options;
+    plain.cancel = nullptr;
+    plain.progress = {};
+    BatteryResult expected;
+    QVERIFY(runBattery(plain, randomProvider(options.length), expected, error));
+    for (std::size_t t = 0; t < expected.tests.size(); ++t) {
+        QCOMPARE(result.tests[t].pValues, expected.tests[t].pValues);
+        QCOMPARE(result.tests[t].passed, expected.tests[t].passed);
+    }
 }
 
 void TestNistBattery::rejectsBadParameters()

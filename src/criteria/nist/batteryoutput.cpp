@@ -83,10 +83,9 @@ void csvRows(const QString &dataSet, const BatteryResult &result, QString &text)
             const bool passed = i < test.passed.size() && test.passed[i];
             const QLatin1String verdict(applicable == 0 ? "n/a" : passed ? "pass" : "fail");
             text += csvField(dataSet) + QLatin1Char(',') + QLatin1String(testName(test.test)) + QLatin1Char(',') +
-                    csvField(QString::fromStdString(test.subTestNames[i])) + QLatin1Char(',') + csvValue(test.proportions, i) +
-                    QLatin1Char(',') + low + QLatin1Char(',') + high + QLatin1Char(',') +
-                    csvValue(test.uniformity, i) + QLatin1Char(',') +
-                    verdict + QLatin1Char('\n');
+                    csvField(QString::fromStdString(test.subTestNames[i])) + QLatin1Char(',') +
+                    csvValue(test.proportions, i) + QLatin1Char(',') + low + QLatin1Char(',') + high +
+                    QLatin1Char(',') + csvValue(test.uniformity, i) + QLatin1Char(',') + verdict + QLatin1Char('\n');
         }
     }
 }
@@ -131,9 +130,8 @@ QByteArray dataSetsCsv(const DataSetResults &results)
 
 const char *testAbbreviation(Test test)
 {
-    static const char *const abbreviations[kTestCount] = {"Freq", "BlkF", "CuSm", "Runs", "LRun",
-                                                          "Rank", "FFT",  "NOTm", "OTm",  "Univ",
-                                                          "ApEn", "RExc", "RExV", "Ser",  "LinC"};
+    static const char *const abbreviations[kTestCount] = {"Freq", "BlkF", "CuSm", "Runs", "LRun", "Rank", "FFT", "NOTm",
+                                                          "OTm",  "Univ", "ApEn", "RExc", "RExV", "Ser",  "LinC"};
     return abbreviations[static_cast<int>(test)];
 }
 

@@ -16,6 +16,9 @@
 
 namespace nist {
 
+// Streams per data set when none are asked for.
+constexpr std::size_t kDefaultDataSetStreams = 100;
+
 using DataSetResults = std::vector<std::pair<DataSet, BatteryResult>>;
 
 struct DataSetRunOptions
