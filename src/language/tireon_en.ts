@@ -199,6 +199,82 @@
         <source>Сохранено: %1</source>
         <translation>Saved: %1</translation>
     </message>
+    <message>
+        <source>Тесты NIST</source>
+        <translation>NIST tests</translation>
+    </message>
+    <message>
+        <source>Тест</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Подтест</source>
+        <translation>Sub-test</translation>
+    </message>
+    <message>
+        <source>Доля</source>
+        <translation>Proportion</translation>
+    </message>
+    <message>
+        <source>Диапазон</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>P равномерности</source>
+        <translation>Uniformity P</translation>
+    </message>
+    <message>
+        <source>Вердикт</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>Файл для статистических тестов</source>
+        <translation>File for the statistical tests</translation>
+    </message>
+    <message>
+        <source>Выберите файл для проверки.</source>
+        <translation>Choose a file to test.</translation>
+    </message>
+    <message>
+        <source>Набор данных %1. </source>
+        <translation>Data set %1. </translation>
+    </message>
+    <message>
+        <source>Потоков: %1 по %2 битов, альфа %3. Пройдено тестов: %4 из %5, подтестов: %6 из %7.</source>
+        <translation>Streams: %1 of %2 bits, alpha %3. Tests passed: %4 of %5, sub-tests: %6 of %7.</translation>
+    </message>
+    <message>
+        <source>не применим</source>
+        <translation>not applicable</translation>
+    </message>
+    <message>
+        <source>не пройден</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>пройден</source>
+        <translation>passed</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу тестов</source>
+        <translation>Save the table of tests</translation>
+    </message>
+    <message>
+        <source>Сохранить P-значения</source>
+        <translation>Save the P-values</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть %1: %2</source>
+        <translation>Cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>В файле %1 битов: это %2 целых потоков по %3 битов, нужно %4.</source>
+        <translation>The file holds %1 bits: %2 whole streams of %3 bits, %4 needed.</translation>
+    </message>
 </context>
 <context>
     <name>Avalanche</name>
@@ -1251,6 +1327,125 @@ Euclid&apos;s algorithm</translation>
         <source>Повторить</source>
         <comment>redo a key change</comment>
         <translation>Redo</translation>
+    </message>
+</context>
+<context>
+    <name>NistTab</name>
+    <message>
+        <source>Источник:</source>
+        <translation>Source:</translation>
+    </message>
+    <message>
+        <source>Что проверить: биты выбранного файла, все девять наборов данных текущего ключа или один из них</source>
+        <translation>What to test: the bits of the chosen file, all nine data sets of the current key, or one of them</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Все девять наборов данных</source>
+        <translation>All nine data sets</translation>
+    </message>
+    <message>
+        <source>Файл, биты которого проверяются: байты старшим битом вперёд или, с флажком «Цифры 0 и 1», текст из цифр</source>
+        <translation>The file whose bits are tested: bytes, most significant bit first, or, with “Digits 0 and 1” checked, digit text</translation>
+    </message>
+    <message>
+        <source>путь к файлу</source>
+        <translation>path to the file</translation>
+    </message>
+    <message>
+        <source>Выбрать файл для проверки</source>
+        <translation>Choose the file to test</translation>
+    </message>
+    <message>
+        <source>Выбрать…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>Файл — текст: цифры 0 и 1 — биты, все прочие символы пропускаются (как tireon-cli nist --bits)</source>
+        <translation>The file is text: the digits 0 and 1 are bits, every other character is skipped (as tireon-cli nist --bits)</translation>
+    </message>
+    <message>
+        <source>Цифры 0 и 1</source>
+        <translation>Digits 0 and 1</translation>
+    </message>
+    <message>
+        <source>Потоки K:</source>
+        <translation>Streams K:</translation>
+    </message>
+    <message>
+        <source>Сколько потоков проверить; «по умолчанию» — 100 для набора данных и все целые потоки файла, как в tireon-cli</source>
+        <translation>How many streams to test; “default” is 100 for a data set and every whole stream of a file, as in tireon-cli</translation>
+    </message>
+    <message>
+        <source>по умолчанию</source>
+        <translation>default</translation>
+    </message>
+    <message>
+        <source>Длина N:</source>
+        <translation>Length N:</translation>
+    </message>
+    <message>
+        <source>Битов в одном потоке</source>
+        <translation>Bits in one stream</translation>
+    </message>
+    <message>
+        <source>Зерно:</source>
+        <translation>Seed:</translation>
+    </message>
+    <message>
+        <source>Число, из которого наборы данных берутся воспроизводимо, как с --seed в tireon-cli; пусто — случайные</source>
+        <translation>A number from which the data sets are drawn reproducibly, as with --seed in tireon-cli; empty: random</translation>
+    </message>
+    <message>
+        <source>случайное</source>
+        <translation>random</translation>
+    </message>
+    <message>
+        <source>Альфа:</source>
+        <translation>Alpha:</translation>
+    </message>
+    <message>
+        <source>Уровень значимости: поток проходит подтест, когда его P-значение не меньше альфы</source>
+        <translation>Significance level: a stream passes a sub-test when its P-value is at least alpha</translation>
+    </message>
+    <message>
+        <source>Прогнать пятнадцать статистических тестов на выбранных потоках</source>
+        <translation>Run the fifteen statistical tests on the chosen streams</translation>
+    </message>
+    <message>
+        <source>Запустить</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>По каждому набору данных и тесту — процент прошедших потоков, усреднённый по подтестам; * и красный цвет — тест не пройден. Строка выбирает набор для таблицы ниже.</source>
+        <translation>Per data set and test, the per cent of streams passing, averaged over the sub-tests; * and red mark a failed test. A row chooses the data set for the table below.</translation>
+    </message>
+    <message>
+        <source>По каждому тесту и подтесту: доля прошедших потоков и диапазон, в котором она должна лежать, P-значение равномерности P-значений и вердикт; провалы выделены красным</source>
+        <translation>Per test and sub-test: the proportion of streams passing and the range it must lie in, the P-value of the uniformity of the P-values, and the verdict; failures are marked in red</translation>
+    </message>
+    <message>
+        <source>P-значения потоков в подтесте, выбранном в таблице, по десяти интервалам; линия — равномерное ожидание</source>
+        <translation>The streams&apos; P-values in the sub-test chosen in the table, in ten bins; the line is the uniform expectation</translation>
+    </message>
+    <message>
+        <source>Записать все P-значения в JSON так же, как tireon-cli nist --json</source>
+        <translation>Write every P-value as JSON, as tireon-cli nist --json does</translation>
+    </message>
+    <message>
+        <source>Сохранить JSON…</source>
+        <translation>Save JSON…</translation>
+    </message>
+    <message>
+        <source>Записать таблицу тестов в CSV: строка на тест и подтест (набор данных, тест, подтест, доля, диапазон, равномерность, вердикт)</source>
+        <translation>Write the table of tests as CSV: a row per test and sub-test (data set, test, sub-test, proportion, range, uniformity, verdict)</translation>
+    </message>
+    <message>
+        <source>Сохранить CSV…</source>
+        <translation>Save CSV…</translation>
     </message>
 </context>
 <context>
