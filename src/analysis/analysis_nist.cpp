@@ -11,6 +11,7 @@
 #include "ui_nisttab.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -54,18 +55,22 @@ void AnalysisWindow::setupNist()
     QTableWidget *tests = nistUi_->nistTestTable;
     tests->setColumnCount(6);
     tests->setHorizontalHeaderLabels(
-        {tr("Тест"), tr("Подтест"), tr("Доля"), tr("Диапазон"), tr("P равномерности"), tr("Вердикт")});
+        {tr("Тест"), tr("Подтест"), tr("Доля"), tr("Диапазон"), tr("Равномерность"), tr("Вердикт")});
     tests->verticalHeader()->hide();
     tests->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tests->horizontalHeader()->setStretchLastSection(true);
     for (QTableWidget *table : {tests, nistUi_->nistDataSetTable}) {
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         table->setSelectionMode(QAbstractItemView::SingleSelection);
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     }
     const auto fileChosen = [this] { return nistUi_->nistSourceBox->currentIndex() == kFileSource; };
     const auto followSource = [this, fileChosen] {
-        for (QWidget *widget : {static_cast<QWidget *>(nistUi_->nistFileEdit), static_cast<QWidget *>(nistUi_->nistFileButton),
-                                static_cast<QWidget *>(nistUi_->nistDigitsBox)})
+        for (QWidget *widget :
+             {static_cast<QWidget *>(nistUi_->nistFileEdit), static_cast<QWidget *>(nistUi_->nistFileButton),
+              static_cast<QWidget *>(nistUi_->nistDigitsBox)})
             widget->setEnabled(fileChosen());
         nistUi_->nistSeedEdit->setEnabled(!fileChosen());
     };
@@ -117,7 +122,7 @@ void AnalysisWindow::runNist()
             return;
         }
         request.sets = source == kAllDataSets ? nist::allDataSets()
-                                               : std::vector<nist::DataSet>{static_cast<nist::DataSet>(source - 2)};
+                                              : std::vector<nist::DataSet>{static_cast<nist::DataSet>(source - 2)};
         request.key = key_;
     }
     request.options.length = static_cast<std::size_t>(nistUi_->nistLengthBox->value());
@@ -156,12 +161,16 @@ void AnalysisWindow::showNist(const NistOutcome &outcome)
         table->setVerticalHeaderItem(row, new QTableWidgetItem(QLatin1String(nist::dataSetName(set))));
         for (int t = 0; t < nist::kTestCount; ++t) {
             const nist::DataSetCell value = nist::dataSetCell(result.tests[static_cast<std::size_t>(t)]);
-            const QString text = value.proportion ? QString::number(std::lround(*value.proportion * 100))
-                                                  : QStringLiteral("--");
+            const QString text =
+                value.proportion ? QString::number(std::lround(*value.proportion * 100)) : QStringLiteral("--");
             table->setItem(row, t, cell(text + (value.failed ? QStringLiteral("*") : QString()), value.failed));
         }
     }
     table->resizeColumnsToContents();
+    // Tall enough for all nine rows without a scroll bar; the per-test table takes the rest.
+    table->setFixedHeight(table->horizontalHeader()->sizeHint().height() +
+                          table->rowCount() * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth() +
+                          table->horizontalScrollBar()->sizeHint().height());
     showNistDataSet(0);
     table->setCurrentCell(0, 0);
     nistUi_->nistSaveJsonButton->setEnabled(true);
@@ -208,7 +217,7 @@ void AnalysisWindow::showNistDataSet(int row)
                                  .arg(std::lround(share * static_cast<double>(applicable)))
                                  .arg(static_cast<qulonglong>(applicable));
                 const auto bounds = nist::BatteryResult::proportionRange(alpha, applicable);
-                range = fixed(bounds.first, 4) + QStringLiteral(" … ") + fixed(bounds.second, 4);
+                range = fixed(bounds.first, 4) + QStringLiteral("…") + fixed(bounds.second, 4);
             }
             if (test.uniformity[i])
                 uniformity = fixed(*test.uniformity[i], 6);
@@ -231,8 +240,8 @@ void AnalysisWindow::showNistHistogram()
         nistUi_->nistHistogram->clear();
         return;
     }
-    const nist::TestResult &test =
-        nistResults_[static_cast<std::size_t>(set)].second.tests[static_cast<std::size_t>(item->data(Qt::UserRole).toInt())];
+    const nist::TestResult &test = nistResults_[static_cast<std::size_t>(set)]
+                                       .second.tests[static_cast<std::size_t>(item->data(Qt::UserRole).toInt())];
     const auto subTest = static_cast<std::size_t>(item->data(Qt::UserRole + 1).toInt());
     const QString name = QString::fromStdString(test.subTestNames[subTest]);
     nistUi_->nistHistogram->setBins(nist::pValueBins(test, subTest),
@@ -242,8 +251,9 @@ void AnalysisWindow::showNistHistogram()
 
 void AnalysisWindow::saveNist(bool csv)
 {
-    const QString path = fileDialogs_->saveFileName(this, csv ? tr("Сохранить таблицу тестов") : tr("Сохранить P-значения"),
-                                                    QString(), csv ? tr("CSV (*.csv)") : tr("JSON (*.json)"));
+    const QString path =
+        fileDialogs_->saveFileName(this, csv ? tr("Сохранить таблицу тестов") : tr("Сохранить P-значения"), QString(),
+                                   csv ? tr("CSV (*.csv)") : tr("JSON (*.json)"));
     if (path.isEmpty() || nistResults_.empty())
         return;
     const nist::BatteryResult &first = nistResults_.front().second;

@@ -8,6 +8,7 @@
 NistHistogram::NistHistogram(QWidget *parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    setMaximumWidth(260);
 }
 
 void NistHistogram::setBins(const std::array<int, 10> &bins, const QString &title)

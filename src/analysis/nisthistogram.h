@@ -19,7 +19,7 @@ public:
     const std::array<int, 10> &bins() const { return bins_; }
     const QString &title() const { return title_; }
 
-    QSize sizeHint() const override { return {300, 220}; }
+    QSize sizeHint() const override { return {260, 220}; }
     QSize minimumSizeHint() const override { return {200, 150}; }
 
 protected:

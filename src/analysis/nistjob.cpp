@@ -68,8 +68,9 @@ NistOutcome runOnDataSets(const NistRequest &request, const std::function<void(i
     NistOutcome outcome;
     outcome.cancelled = run.cancelled;
     if (!run.error.empty())
-        outcome.error = (run.keyRefused ? QString() : QLatin1String(nist::dataSetName(run.failedSet)) + QStringLiteral(": ")) +
-                        QString::fromStdString(run.error);
+        outcome.error =
+            (run.keyRefused ? QString() : QLatin1String(nist::dataSetName(run.failedSet)) + QStringLiteral(": ")) +
+            QString::fromStdString(run.error);
     if (run.ok())
         outcome.results = std::move(run.results);
     return outcome;

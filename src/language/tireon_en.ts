@@ -220,10 +220,6 @@
         <translation>Range</translation>
     </message>
     <message>
-        <source>P равномерности</source>
-        <translation>Uniformity P</translation>
-    </message>
-    <message>
         <source>Вердикт</source>
         <translation>Verdict</translation>
     </message>
@@ -274,6 +270,10 @@
     <message>
         <source>В файле %1 битов: это %2 целых потоков по %3 битов, нужно %4.</source>
         <translation>The file holds %1 bits: %2 whole streams of %3 bits, %4 needed.</translation>
+    </message>
+    <message>
+        <source>Равномерность</source>
+        <translation>Uniformity</translation>
     </message>
 </context>
 <context>
