@@ -105,9 +105,9 @@ void checkTestTable(AnalysisWindow &area, const nist::BatteryResult &result)
             if (test.uniformity[i])
                 QCOMPARE(table->item(row, 4)->text(), QString::number(*test.uniformity[i], 'f', 6));
             const bool failed = applicable > 0 && !test.passed[i];
-            QCOMPARE(table->item(row, 5)->text(),
-                     applicable == 0 ? QStringLiteral("не применим")
-                                     : failed ? QStringLiteral("не пройден") : QStringLiteral("пройден"));
+            QCOMPARE(table->item(row, 5)->text(), applicable == 0 ? QStringLiteral("не применим")
+                                                  : failed        ? QStringLiteral("не пройден")
+                                                                  : QStringLiteral("пройден"));
             QCOMPARE(table->item(row, 0)->foreground().color() == Qt::red, failed);
         }
     }
@@ -288,7 +288,8 @@ void TestAnalysisNist::refusedInputsStartNothingOrShowWhy_data()
     QTest::newRow("missing file") << 0 << "absent.bin" << 0 << QString() << "absent.bin";
     QTest::newRow("shorter than a stream") << 0 << "short.bin" << 0 << QString() << "В файле 800 битов";
     QTest::newRow("fewer streams than asked") << 0 << "short.bin" << 5 << QString() << "нужно 5";
-    QTest::newRow("seed not a number") << 1 << QString() << 0 << "12x" << "Зерно";
+    QTest::newRow("seed not a number") << 1 << QString() << 0 << "12x"
+                                       << "Зерно";
 }
 
 void TestAnalysisNist::refusedInputsStartNothingOrShowWhy()
