@@ -1,7 +1,12 @@
 // The statistical battery: the whole run on 100 streams of 1,000,000 bits (12.5 MB) on every core, the cost of
 // each test on one stream and its share of the whole, and `ent -b` on the same bytes as a familiar yardstick.
+// Then all nine data sets of an 8-round key at 100 streams each beside the battery alone on 900 streams: the
+// same tests, so the difference is what making the data sets costs.
 #include "criteria/nist/battery.h"
+#include "criteria/nist/datasetrun.h"
 #include "criteria/nist/streamtests.h"
+
+#include "randomkey.h"
 
 #include <QTemporaryDir>
 
@@ -26,7 +31,8 @@ const std::vector<nist::StreamBits> &streams()
         for (auto &s : out) {
             for (auto &w : s)
                 w = engine();
-            s.back() &= ~uint64_t(0) << (64 - kLength % 64);
+            if (kLength % 64 != 0) // a whole last word keeps every bit
+                s.back() &= ~uint64_t(0) << (64 - kLength % 64);
         }
         return out;
     }();
@@ -132,6 +138,47 @@ void BM_EntBits(benchmark::State &state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kStreams * kLength / 8));
 }
 
+void BM_NineHundredStreams(benchmark::State &state)
+{
+    const auto &data = streams();
+    nist::BatteryOptions options;
+    options.length = kLength;
+    options.streams = 9 * kStreams;
+    const nist::StreamProvider provider = [&data](std::size_t index, nist::StreamBits &out, std::string &) {
+        out = data[index % kStreams];
+        return true;
+    };
+    for (auto _ : state) {
+        nist::BatteryResult result;
+        std::string error;
+        if (!nist::runBattery(options, provider, result, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(result.tests.data());
+    }
+}
+
+void BM_AllDataSets(benchmark::State &state)
+{
+    std::mt19937_64 rng(8);
+    cipherfixture::KeyOptions keyOptions;
+    keyOptions.rounds = static_cast<int>(state.range(0));
+    const tireon::KeySnapshot key = cipherfixture::randomKey(rng, keyOptions);
+    nist::DataSetRunOptions options;
+    options.battery.length = kLength;
+    options.battery.streams = kStreams;
+    options.seed = 1;
+    for (auto _ : state) {
+        const nist::DataSetRun run = nist::runDataSets(nist::allDataSets(), key, options);
+        if (!run.ok()) {
+            state.SkipWithError(run.error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(run.results.data());
+    }
+}
+
 } // namespace
 
 // 0 threads: every core.
@@ -139,5 +186,8 @@ BENCHMARK(BM_Battery)->Arg(0)->Arg(1)->Iterations(2)->UseRealTime()->Unit(benchm
 BENCHMARK(BM_OneTest)->DenseRange(0, nist::kTestCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shares)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntBits)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NineHundredStreams)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+// The argument: the key's rounds.
+BENCHMARK(BM_AllDataSets)->Arg(8)->Arg(21)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
