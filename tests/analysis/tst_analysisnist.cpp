@@ -290,6 +290,7 @@ void TestAnalysisNist::refusedInputsStartNothingOrShowWhy_data()
     QTest::newRow("fewer streams than asked") << 0 << "short.bin" << 5 << QString() << "нужно 5";
     QTest::newRow("seed not a number") << 1 << QString() << 0 << "12x"
                                        << "Зерно";
+    QTest::newRow("a key the window refuses") << 2 << QString() << 0 << QString() << "ключ отклонён для проверки";
 }
 
 void TestAnalysisNist::refusedInputsStartNothingOrShowWhy()
@@ -305,7 +306,12 @@ void TestAnalysisNist::refusedInputsStartNothingOrShowWhy()
         QVERIFY(shortFile.open(QIODevice::WriteOnly) && shortFile.write(QByteArray(100, 'x')) == 100);
     }
     AnalysisWindow area;
-    giveKey(area, makeKey(1, 12));
+    const Key key = makeKey(1, 12);
+    // The main window hands on its refusal of a key with no compiled key; the data sets then do not run.
+    if (shown.startsWith(QStringLiteral("ключ")))
+        area.setKey(nullptr, key.snapshot, key.bits, shown);
+    else
+        giveKey(area, key);
     setParameters(area, source, streams, source == 0 && streams ? 200 : 1000, seed);
     child<QLineEdit>(area, "nistFileEdit")->setText(file.isEmpty() ? QString() : dir.filePath(file));
     child<QPushButton>(area, "nistRunButton")->click();
