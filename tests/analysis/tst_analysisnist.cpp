@@ -232,7 +232,8 @@ void TestAnalysisNist::fileRunMatchesCommandLine()
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("bits.in")), jsonPath = dir.filePath("file.json");
     {
-        // Four streams of 8000 bits and a part of a fifth, which is left out.
+        // Four streams of 7999 bits, so that all but the first start inside a byte, and a part of a fifth, which is
+        // left out.
         std::mt19937_64 rng(3);
         QByteArray bytes;
         for (int i = 0; i < 4 * 1000 + 300; ++i) {
@@ -252,7 +253,7 @@ void TestAnalysisNist::fileRunMatchesCommandLine()
     QList<DialogCall> calls;
     AnalysisWindow area;
     area.setFileDialogs(std::make_unique<ScriptedDialogs>(&answers, &calls));
-    setParameters(area, 0, 0, 8000, QString());
+    setParameters(area, 0, 0, 7999, QString());
     child<QCheckBox>(area, "nistDigitsBox")->setChecked(digits);
     child<QPushButton>(area, "nistFileButton")->click();
     QCOMPARE(child<QLineEdit>(area, "nistFileEdit")->text(), input);
@@ -268,7 +269,7 @@ void TestAnalysisNist::fileRunMatchesCommandLine()
 
     QProcess cli;
     QStringList arguments{QStringLiteral("nist"), QStringLiteral("--json"), QStringLiteral("--length"),
-                          QStringLiteral("8000")};
+                          QStringLiteral("7999")};
     if (digits)
         arguments << QStringLiteral("--bits");
     cli.start(QStringLiteral(TIREON_CLI_PATH), arguments << input);
