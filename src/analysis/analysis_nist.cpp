@@ -11,6 +11,7 @@
 #include "ui_nisttab.h"
 
 #include <QHeaderView>
+#include <QLocale>
 #include <QScrollBar>
 
 #include <cmath>
@@ -49,6 +50,8 @@ void AnalysisWindow::setupNist()
     for (int i = 0; i < nist::kDataSetCount; ++i)
         nistUi_->nistSourceBox->addItem(QLatin1String(nist::dataSetName(static_cast<nist::DataSet>(i))));
     nistUi_->nistSourceBox->setCurrentIndex(kAllDataSets);
+    // Alpha reads as the tables and the command line write it, with a point in any language.
+    nistUi_->nistAlphaBox->setLocale(QLocale::c());
     nistUi_->nistSummaryLabel->setWordWrap(true);
     nistUi_->nistMessageLabel->setWordWrap(true);
     nistUi_->nistDataSetTable->hide();
