@@ -6,6 +6,7 @@
 #include "cipher/compiledkey.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tireon {
 
@@ -63,6 +64,47 @@ struct WideField
     }
 };
 
+// Blocks in block.h's byte order, converted where they lie: on a little-endian machine each word is one
+// eight-byte load or store and a byte swap (blockFromBytes and blockToBytes go byte by byte).
+inline Word bigEndianWord(const std::uint8_t *p)
+{
+    Word v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_bswap64(v);
+}
+
+inline void putBigEndianWord(Word v, std::uint8_t *p)
+{
+    v = __builtin_bswap64(v);
+    std::memcpy(p, &v, sizeof v);
+}
+
+inline Block loadBlock(const std::uint8_t *p)
+{
+    if constexpr (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) {
+        return blockFromBytes(p);
+    } else {
+        Block b;
+        b.w[3] = bigEndianWord(p) >> 16;
+        b.w[2] = bigEndianWord(p + 6);
+        b.w[1] = bigEndianWord(p + 14);
+        b.w[0] = bigEndianWord(p + 22);
+        return b;
+    }
+}
+
+inline void storeBlock(const Block &b, std::uint8_t *p)
+{
+    if constexpr (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) {
+        blockToBytes(b, p);
+    } else {
+        putBigEndianWord(b.w[3] << 16, p); // its last two bytes belong to the next word, written after it
+        putBigEndianWord(b.w[2], p + 6);
+        putBigEndianWord(b.w[1], p + 14);
+        putBigEndianWord(b.w[0], p + 22);
+    }
+}
+
 } // namespace
 
 struct CompiledKey::BatchScratch
@@ -73,9 +115,10 @@ struct CompiledKey::BatchScratch
 
 void CompiledKey::substituteBatch(const Round &round, Block *blocks, std::size_t n, BatchScratch &scratch) const
 {
-    for (std::size_t b = 0; b < n; ++b)
-        for (int i = 0; i < 4; ++i)
-            blocks[b].w[i] ^= round.flips.w[i];
+    if (round.flips != Block{})
+        for (std::size_t b = 0; b < n; ++b)
+            for (int i = 0; i < 4; ++i)
+                blocks[b].w[i] ^= round.flips.w[i];
 
     const Segment *s = segments_.data() + round.firstSegment;
     for (const Segment *end = s + round.tableSegments; s != end; ++s) {
@@ -107,6 +150,13 @@ void CompiledKey::substituteBatch(const Round &round, Block *blocks, std::size_t
             }
             continue;
         }
+        if (s->length == kBlockBits && n % batchinverse::kMaxChains == 0) {
+            // The segment is the whole block: its value is the block's four words, inverted where they lie
+            // (no kernel pads a batch whose size is a multiple of its chains).
+            static_assert(sizeof(Block) == 4 * sizeof(Word), "blocks are four words, back to back");
+            batchRoutine_(s->batch, blocks[0].w.data(), n, scratch.chains, routines_);
+            continue;
+        }
         const WideField field(s->shift, s->length, s->batch.words);
         const auto words = static_cast<std::size_t>(field.words);
         Word *values = scratch.values;
@@ -118,20 +168,24 @@ void CompiledKey::substituteBatch(const Round &round, Block *blocks, std::size_t
     }
 }
 
+// The last round's key is left for the caller to add, along with whatever it does to each block next.
 void CompiledKey::encryptBatch(Block *blocks, std::size_t n, BatchScratch &scratch) const
 {
     for (const Round &round : rounds_) {
         substituteBatch(round, blocks, n, scratch);
-        for (std::size_t b = 0; b < n; ++b)
-            addBlock(blocks[b], round.key);
+        if (&round != &rounds_.back())
+            for (std::size_t b = 0; b < n; ++b)
+                addBlock(blocks[b], round.key);
     }
 }
 
+// The caller has subtracted the last round's key already, along with whatever it did to each block before.
 void CompiledKey::decryptBatch(Block *blocks, std::size_t n, BatchScratch &scratch) const
 {
     for (auto r = rounds_.rbegin(); r != rounds_.rend(); ++r) {
-        for (std::size_t b = 0; b < n; ++b)
-            subtractBlock(blocks[b], r->key);
+        if (r != rounds_.rbegin())
+            for (std::size_t b = 0; b < n; ++b)
+                subtractBlock(blocks[b], r->key);
         substituteBatch(*r, blocks, n, scratch);
     }
 }
@@ -158,6 +212,8 @@ void CompiledKey::encryptBlocks(Block *blocks, std::size_t count, Block *chain) 
                 encryptBlock(blocks[i], nullptr);
         } else {
             encryptBatch(blocks + start, n, scratch);
+            for (std::size_t i = start; i < start + n; ++i)
+                addBlock(blocks[i], rounds_.back().key);
         }
     }
 }
@@ -184,6 +240,8 @@ void CompiledKey::decryptBlocks(Block *blocks, std::size_t count, Block *chain) 
             std::copy(batch, batch + n - 1, previous + 1);
             *chain = batch[n - 1];
         }
+        for (std::size_t i = 0; i < n; ++i)
+            subtractBlock(batch[i], rounds_.back().key);
         decryptBatch(batch, n, scratch);
         if (chain)
             for (std::size_t i = 0; i < n; ++i)
@@ -211,21 +269,80 @@ void CompiledKey::transformInBatches(std::size_t count, Block *chain, bool decry
 
 void CompiledKey::encryptBytes(std::uint8_t *data, std::size_t byteCount, Block *chain) const
 {
+    const std::size_t count = byteCount / kBlockBytes;
     if (chain && chainRoutine_) {
-        chainRoutine_(wholeRounds_.data(), static_cast<int>(wholeRounds_.size()), data, true, byteCount / kBlockBytes,
-                      chain->w.data());
+        chainRoutine_(wholeRounds_.data(), static_cast<int>(wholeRounds_.size()), data, true, count, chain->w.data());
         return;
     }
-    transformInBatches(
-        byteCount / kBlockBytes, chain, false, [data](std::size_t i) { return blockFromBytes(data + kBlockBytes * i); },
-        [data](std::size_t i, const Block &b) { blockToBytes(b, data + kBlockBytes * i); });
+    if (chain || count < kMinBatchBlocks) {
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint8_t *bytes = data + kBlockBytes * i;
+            Block b = loadBlock(bytes);
+            encryptBlock(b, chain);
+            storeBlock(b, bytes);
+        }
+        return;
+    }
+    // Batches straight from the bytes, the last round's key added as they are written back.
+    BatchScratch scratch;
+    Block buffer[kBatchBlocks];
+    const Block &lastKey = rounds_.back().key;
+    for (std::size_t start = 0; start < count; start += kBatchBlocks) {
+        const std::size_t n = std::min(kBatchBlocks, count - start);
+        std::uint8_t *bytes = data + kBlockBytes * start;
+        for (std::size_t i = 0; i < n; ++i)
+            buffer[i] = loadBlock(bytes + kBlockBytes * i);
+        if (n < kMinBatchBlocks) {
+            for (std::size_t i = 0; i < n; ++i)
+                encryptBlock(buffer[i], nullptr);
+        } else {
+            encryptBatch(buffer, n, scratch);
+            for (std::size_t i = 0; i < n; ++i)
+                addBlock(buffer[i], lastKey);
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            storeBlock(buffer[i], bytes + kBlockBytes * i);
+    }
 }
 
 void CompiledKey::decryptBytes(std::uint8_t *data, std::size_t byteCount, Block *chain) const
 {
-    transformInBatches(
-        byteCount / kBlockBytes, chain, true, [data](std::size_t i) { return blockFromBytes(data + kBlockBytes * i); },
-        [data](std::size_t i, const Block &b) { blockToBytes(b, data + kBlockBytes * i); });
+    const std::size_t count = byteCount / kBlockBytes;
+    BatchScratch scratch;
+    Block buffer[kBatchBlocks];
+    const Block &lastKey = rounds_.back().key;
+    for (std::size_t start = 0; start < count; start += kBatchBlocks) {
+        const std::size_t n = std::min(kBatchBlocks, count - start);
+        std::uint8_t *bytes = data + kBlockBytes * start;
+        if (n < kMinBatchBlocks) {
+            for (std::size_t i = 0; i < n; ++i) {
+                Block b = loadBlock(bytes + kBlockBytes * i);
+                decryptBlock(b, chain);
+                storeBlock(b, bytes + kBlockBytes * i);
+            }
+            continue;
+        }
+        // The last round's key, the first thing decryption takes off, is subtracted as the blocks are read.
+        for (std::size_t i = 0; i < n; ++i) {
+            buffer[i] = loadBlock(bytes + kBlockBytes * i);
+            subtractBlock(buffer[i], lastKey);
+        }
+        decryptBatch(buffer, n, scratch);
+        if (!chain) {
+            for (std::size_t i = 0; i < n; ++i)
+                storeBlock(buffer[i], bytes + kBlockBytes * i);
+            continue;
+        }
+        // Written back last first, so that the ciphertext before each block is still there to read.
+        const Block before = *chain;
+        *chain = loadBlock(bytes + kBlockBytes * (n - 1));
+        for (std::size_t i = n - 1; i > 0; --i) {
+            subtractBlock(buffer[i], loadBlock(bytes + kBlockBytes * (i - 1)));
+            storeBlock(buffer[i], bytes + kBlockBytes * i);
+        }
+        subtractBlock(buffer[0], before);
+        storeBlock(buffer[0], bytes);
+    }
 }
 
 void CompiledKey::bitsInBatches(bool *data, int size, BlockBits *chain, bool decrypt) const

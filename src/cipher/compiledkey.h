@@ -147,7 +147,9 @@ private:
 
     CompiledKey() = default;
     void substituteRound(const Round &round, Block &block) const;
-    // n (kMinBatchBlocks..kBatchBlocks) independent blocks through all rounds, without chaining.
+    // n (kMinBatchBlocks..kBatchBlocks) independent blocks through all rounds, without chaining, but for
+    // the last round's key: encryptBatch leaves its addition to the caller, and decryptBatch expects its
+    // subtraction done, so that it goes along with the caller's own pass over the blocks.
     void substituteBatch(const Round &round, Block *blocks, std::size_t n, BatchScratch &scratch) const;
     void encryptBatch(Block *blocks, std::size_t n, BatchScratch &scratch) const;
     void decryptBatch(Block *blocks, std::size_t n, BatchScratch &scratch) const;
