@@ -22,9 +22,16 @@
 #include <cstdint>
 #include <vector>
 
+namespace tireon::fieldinverse {
+struct Field;
+}
+
 namespace tireon::batchinverse {
 
 using Word = std::uint64_t;
+
+// The inversion through a modulus's field tables (fieldinverse.h): a, x four words, x zero above.
+using FieldInverse = void (*)(const fieldinverse::Field &field, const Word *a, Word *x);
 
 // The constants of one modulus, made once by prepare().
 struct Modulus
@@ -34,6 +41,10 @@ struct Modulus
     Word one[4];  // R mod m, R = x^(64 * words)
     int words;    // words of a value: ceil(degree / 64)
     int degree;
+    // Where the caller has field tables for m: the one inversion of the chain products goes through them
+    // instead of extended Euclid (prepare() leaves both null).
+    const fieldinverse::Field *field;
+    FieldInverse fieldInverse;
 };
 
 // m: an irreducible polynomial of degree 2..240, packed in four words.
@@ -48,7 +59,8 @@ constexpr std::size_t scratchWords(std::size_t n)
 }
 
 // values: n values of mod.words words each, in place: each non-zero value becomes its inverse modulo m,
-// zeros stay zero. single: the one-at-a-time routines, for the one inversion of a chain product.
+// zeros stay zero. single: the one-at-a-time routines, for the one inversion of a chain product where
+// mod has no field tables.
 // scratch must be aligned to 64 bytes.
 using Routine = void (*)(const Modulus &mod, Word *values, std::size_t n, Word *scratch,
                          const segmentinverse::Routines &single);

@@ -195,6 +195,10 @@ CompileResult CompiledKey::compile(const KeySnapshot &snapshot, Kernels kernels)
                     std::copy(segment.modulus, segment.modulus + 4, modulus.begin());
                     const auto found = sharedFields.find(modulus);
                     segment.field = found == sharedFields.end() ? nullptr : found->second;
+                    if (segment.field) {
+                        segment.batch.field = segment.field;
+                        segment.batch.fieldInverse = key->fieldRoutine_;
+                    }
                 }
             }
             if (kind == Kind::Table) {
