@@ -2,7 +2,7 @@
 // reference model and against the one-block-at-a-time path, for every kernel level: random keys of 1 to
 // 21 rounds and 1 to 240 segments (irreducible polynomials: compile refuses any other), segments planted
 // as zero or one where the first round processed sees them, and runs of blocks from 1 to past a batch with
-// odd tails.
+// odd tails, as blocks and as bytes.
 
 #include "cipher/compiledkey.h"
 #include "ciphertestutil.h"
@@ -100,6 +100,8 @@ private slots:
     void matchesReference();
     void everyCountMatchesOneAtATime_data();
     void everyCountMatchesOneAtATime();
+    void bytesMatchOneAtATime_data();
+    void bytesMatchOneAtATime();
 };
 
 void TestBatchTransform::matchesReference_data()
@@ -193,6 +195,76 @@ void TestBatchTransform::everyCountMatchesOneAtATime()
             key->decryptBlocks(got.data() + cut, count - cut, chaining ? &batchChain : nullptr);
             QVERIFY2(got == expected, qPrintable(QStringLiteral("decryption of %1 blocks").arg(count)));
             QVERIFY(oneChain == batchChain);
+        }
+    }
+}
+
+void TestBatchTransform::bytesMatchOneAtATime_data()
+{
+    QTest::addColumn<int>("kernels");
+    QTest::addColumn<std::vector<std::vector<int>>>("rounds"); // the segment lengths of each round
+    for (CompiledKey::Kernels kernels : CompiledKey::availableKernels()) {
+        const int k = static_cast<int>(kernels);
+        const char *name = kernelName(kernels);
+        QTest::addRow("%s, one whole-block round", name) << k << std::vector<std::vector<int>>{{240}};
+        QTest::addRow("%s, three whole-block rounds", name) << k << std::vector<std::vector<int>>{{240}, {240}, {240}};
+        QTest::addRow("%s, every kind of segment", name)
+            << k << std::vector<std::vector<int>>{{5, 13, 1, 64, 157}, {240}, {1, 29, 30, 60, 120}};
+    }
+}
+
+// The byte forms, which batch straight from the bytes, against blockFromBytes, the one-block calls and
+// blockToBytes: runs below a batch, of whole batches (where a segment over the whole block is inverted in
+// the blocks themselves) and past them with odd tails, each cut into two calls at a random block, with a
+// zero block inside and bytes past the last whole block left alone.
+void TestBatchTransform::bytesMatchOneAtATime()
+{
+    QFETCH(int, kernels);
+    QFETCH(std::vector<std::vector<int>>, rounds);
+    std::mt19937_64 rng(65);
+    KeySnapshot snapshot;
+    for (const std::vector<int> &lengths : rounds)
+        snapshot.rounds.push_back(cipherfixture::randomRound(rng, lengths));
+    const auto key = compiled(snapshot, static_cast<CompiledKey::Kernels>(kernels));
+    const std::size_t batch = CompiledKey::kBatchBlocks;
+    for (const std::size_t count : {std::size_t{5}, CompiledKey::kMinBatchBlocks, std::size_t{16}, batch, batch + 3,
+                                    2 * batch + 16 + CompiledKey::kMinBatchBlocks - 1}) {
+        std::vector<std::uint8_t> data(30 * count + 11);
+        for (std::uint8_t &b : data)
+            b = static_cast<std::uint8_t>(rng());
+        std::fill_n(data.begin() + static_cast<std::ptrdiff_t>(30 * (count / 2)), 30, std::uint8_t{0});
+        const Block vector = ciphertest::randomBlock(rng);
+        const std::size_t cut = rng() % (count + 1);
+        for (const bool decrypt : {false, true}) {
+            for (const bool chaining : {false, true}) {
+                std::vector<std::uint8_t> expected = data, got = data;
+                Block oneChain = vector, batchChain = vector;
+                for (std::size_t i = 0; i < count; ++i) {
+                    Block b = blockFromBytes(expected.data() + 30 * i);
+                    if (decrypt)
+                        key->decryptBlock(b, chaining ? &oneChain : nullptr);
+                    else
+                        key->encryptBlock(b, chaining ? &oneChain : nullptr);
+                    blockToBytes(b, expected.data() + 30 * i);
+                }
+                const auto run = [&](std::uint8_t *at, std::size_t bytes) {
+                    if (decrypt)
+                        key->decryptBytes(at, bytes, chaining ? &batchChain : nullptr);
+                    else
+                        key->encryptBytes(at, bytes, chaining ? &batchChain : nullptr);
+                };
+                run(got.data(), 30 * cut);
+                run(got.data() + 30 * cut, got.size() - 30 * cut);
+                const QByteArray what = QStringLiteral("%1 blocks cut after %2, %3, chaining %4")
+                                            .arg(count)
+                                            .arg(cut)
+                                            .arg(decrypt ? QStringLiteral("decryption") : QStringLiteral("encryption"))
+                                            .arg(chaining ? QStringLiteral("on") : QStringLiteral("off"))
+                                            .toUtf8();
+                QVERIFY2(got == expected, what.constData());
+                QVERIFY2(!std::equal(got.begin(), got.end() - 11, data.begin()), what.constData());
+                QVERIFY2(!chaining || batchChain == oneChain, what.constData());
+            }
         }
     }
 }
