@@ -31,8 +31,8 @@ const std::vector<nist::StreamBits> &streams()
         for (auto &s : out) {
             for (auto &w : s)
                 w = engine();
-            if (kLength % 64 != 0) // a whole last word keeps every bit
-                s.back() &= ~uint64_t(0) << (64 - kLength % 64);
+            // A partial last word keeps only its first bits; a whole one keeps them all.
+            s.back() &= ~uint64_t(0) << ((64 - kLength % 64) % 64);
         }
         return out;
     }();

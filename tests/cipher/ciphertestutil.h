@@ -23,7 +23,11 @@ using tireon::testing::iterations;
 class Bits
 {
 public:
-    explicit Bits(int size = 0) : size_(size), data_(std::make_unique<bool[]>(static_cast<std::size_t>(size))) {}
+    // An empty array holds no storage at all (GCC's bounds check misreads a zero-length allocation).
+    explicit Bits(int size = 0)
+        : size_(size), data_(size > 0 ? std::make_unique<bool[]>(static_cast<std::size_t>(size)) : nullptr)
+    {
+    }
     Bits(const Bits &other) : Bits(other.size_) { std::copy(other.begin(), other.end(), begin()); }
     Bits &operator=(const Bits &other)
     {
