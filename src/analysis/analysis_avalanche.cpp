@@ -41,13 +41,9 @@ void AnalysisWindow::runAvalanche()
         ui->avalancheMessageLabel->setText(tr("Расчёт уже идёт: дождитесь его конца или отмените его."));
         return;
     }
-    const QString seedText = ui->avalancheSeedEdit->text().trimmed();
-    bool seeded = !seedText.isEmpty();
-    const quint64 seed = seeded ? seedText.toULongLong(&seeded) : 0;
-    if (!seedText.isEmpty() && !seeded) {
-        ui->avalancheMessageLabel->setText(tr("Зерно — целое число от 0 до 18446744073709551615."));
+    std::optional<quint64> seed;
+    if (!readAvalancheSeed(ui->avalancheMessageLabel, seed))
         return;
-    }
     const int samples = ui->avalancheSamplesBox->value();
     // As the command line does, the key samples are at most the samples.
     const int keySamples = std::min(ui->avalancheKeySamplesBox->value(), samples);
@@ -57,15 +53,31 @@ void AnalysisWindow::runAvalanche()
     input.keySamples = keySamples;
     ui->avalancheMessageLabel->setText(tr("Идёт расчёт…"));
     showRunning(true);
-    run_->start([this, input = std::move(input), samples, seeded,
-                 seed](const std::atomic<bool> &cancel, const std::function<void(int)> &progress) mutable {
+    run_->start([this, input = std::move(input), samples, seed](const std::atomic<bool> &cancel,
+                                                                const std::function<void(int)> &progress) mutable {
         input.samples =
-            tireon::avalanche::randomBlocks(samples, seeded ? tireon::seededRandom(seed) : tireon::systemRandom());
+            tireon::avalanche::randomBlocks(samples, seed ? tireon::seededRandom(*seed) : tireon::systemRandom());
         input.cancel = &cancel;
         input.progress = progress;
         const tireon::avalanche::Result result = tireon::avalanche::analyse(input);
         AnalysisRun::deliver(this, [this, result] { showAvalanche(result); });
     });
+}
+
+bool AnalysisWindow::readAvalancheSeed(QLabel *message, std::optional<quint64> &seed) const
+{
+    const QString text = ui->avalancheSeedEdit->text().trimmed();
+    seed.reset();
+    if (text.isEmpty())
+        return true;
+    bool number = false;
+    const quint64 value = text.toULongLong(&number);
+    if (!number) {
+        message->setText(tr("Зерно — целое число от 0 до 18446744073709551615."));
+        return false;
+    }
+    seed = value;
+    return true;
 }
 
 void AnalysisWindow::showAvalanche(const tireon::avalanche::Result &result)

@@ -19,12 +19,15 @@ AnalysisWindow::AnalysisWindow(QWidget *parent)
     setupRounds();
     setupAvalanche();
     setupNist();
+    setupSubstitution();
+    setupReport();
 }
 
 // The worker goes first: its thread ends before the widgets its results would reach.
 AnalysisWindow::~AnalysisWindow()
 {
     run_.reset();
+    substitutionRun_.reset();
 }
 
 void AnalysisWindow::setKey(std::shared_ptr<const tireon::CompiledKey> compiled, const tireon::KeySnapshot &key,
@@ -35,12 +38,18 @@ void AnalysisWindow::setKey(std::shared_ptr<const tireon::CompiledKey> compiled,
     keyBits_ = keyBits;
     refusal_ = refusal;
     traceRounds();
+    computeSubstitution();
 }
 
 void AnalysisWindow::setPlaintextSource(std::function<QString()> source)
 {
     plaintextSource_ = std::move(source);
     readBlock();
+}
+
+void AnalysisWindow::setKeyFileSource(std::function<tireon::keyfile::KeyFile()> source)
+{
+    keyFileSource_ = std::move(source);
 }
 
 void AnalysisWindow::setFileDialogs(std::unique_ptr<FileDialogs> dialogs)
@@ -68,6 +77,7 @@ void AnalysisWindow::showRunning(bool running)
     ui->analysisCancelButton->setEnabled(running);
     ui->avalancheRunButton->setEnabled(!running);
     nistUi_->nistRunButton->setEnabled(!running);
+    reportButton_->setEnabled(!running);
     if (!running && !run_->cancelRequested())
         ui->analysisProgress->setValue(100);
 }

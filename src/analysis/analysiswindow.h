@@ -4,24 +4,34 @@
 #include "cipher/blocktrace.h"
 #include "cipher/compiledkey.h"
 #include "cipher/keysnapshot.h"
+#include "cipher/substitutionmetrics.h"
+#include "config/keyfile.h"
 #include "criteria/nist/datasetrun.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AnalysisRun;
 class FileDialogs;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
 class Ui_AnalysisWindow;
 class Ui_NistTab;
 struct NistOutcome;
 
 // The designer's analyses of the current key in a window of their own: the way of one block and its twin
-// through the rounds, and the avalanche figures and the statistical battery measured on a worker thread. The main
-// window hands it every new key; the area never edits the key. Closing the window cancels a running analysis.
+// through the rounds, and the avalanche figures and the statistical battery measured on a worker thread, the
+// substitution figures and a report of the key. The main window hands it every new key; the area never edits
+// the key. Closing the window cancels a running analysis.
 class AnalysisWindow : public QWidget
 {
     Q_OBJECT
@@ -36,6 +46,8 @@ public:
                 const std::vector<bool> &keyBits, const QString &refusal = QString());
     // Where the block comes from when the source is the workbench's text.
     void setPlaintextSource(std::function<QString()> source);
+    // The whole key as a key file holds it (with the chaining switch), read when a report is made.
+    void setKeyFileSource(std::function<tireon::keyfile::KeyFile()> source);
 
     // The block traced now, and the twin's flipped bits (block bits, 0 the most significant).
     const tireon::Block &block() const { return block_; }
@@ -56,6 +68,8 @@ public:
     // The results of the last finished battery run: one per data set in the order run, or one for a file.
     const nist::DataSetResults &nistResults() const { return nistResults_; }
     bool nistFromFile() const { return nistFromFile_; }
+    // True while the substitution figures of the current key are still being computed.
+    bool substitutionPending() const { return substitutionShown_ != substitutionWanted_; }
 
 private:
     // The rounds part (src/analysis/analysis_rounds.cpp).
@@ -71,6 +85,20 @@ private:
     void showAvalanche(const tireon::avalanche::Result &result);
     void saveAvalanchePictures();
     void saveAvalancheJson();
+    // The avalanche tab's seed, none when its text is empty; false, with the reason on `message`, when the
+    // text is no number.
+    bool readAvalancheSeed(QLabel *message, std::optional<quint64> &seed) const;
+
+    // The substitution part (src/analysis/analysis_substitution.cpp): figures of the current key's segment
+    // lengths, computed on a thread of the tab's own so that a long avalanche run never delays them.
+    void setupSubstitution();
+    void computeSubstitution();
+    void startSubstitution();
+    void showSubstitution(const tireon::sbox::KeyReport &report);
+
+    // The report of the key (src/analysis/analysis_report.cpp), built on the shared worker.
+    void setupReport();
+    void saveReport();
 
     // The statistical battery part (src/analysis/analysis_nist.cpp).
     void setupNist();
@@ -100,4 +128,21 @@ private:
     std::unique_ptr<Ui_NistTab> nistUi_;
     nist::DataSetResults nistResults_;
     bool nistFromFile_ = false;
+
+    // The substitution tab and the report's controls are made in code; the form holds the other tabs.
+    QTableWidget *substitutionLengths_ = nullptr;
+    QTableWidget *substitutionRounds_ = nullptr;
+    QLabel *substitutionRoundsLabel_ = nullptr;
+    QLabel *substitutionMessage_ = nullptr;
+    QSpinBox *reportStreamsBox_ = nullptr;
+    QPushButton *reportButton_ = nullptr;
+    QLabel *reportMessage_ = nullptr;
+    std::function<tireon::keyfile::KeyFile()> keyFileSource_;
+    std::unique_ptr<AnalysisRun> substitutionRun_;
+    // Every key gets a number; figures are shown only for the number asked for last, so a late result of
+    // an earlier key is dropped. The worker reads the wanted number to stop early on a stale key.
+    std::uint64_t substitutionShown_ = 0;
+    std::uint64_t substitutionStarted_ = 0;
+    std::uint64_t substitutionWanted_ = 0;
+    std::atomic<std::uint64_t> substitutionLatest_{0};
 };

@@ -23,6 +23,7 @@ void MainWindow::openAnalysis()
         analysisWindow->setAttribute(Qt::WA_DeleteOnClose);
         showKeyInAnalysis();
         analysisWindow->setPlaintextSource([this] { return ui->plainTextEdit->toPlainText(); });
+        analysisWindow->setKeyFileSource([this] { return keyFileContents(); });
     }
     analysisWindow->show();
     analysisWindow->raise();

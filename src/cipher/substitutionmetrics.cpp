@@ -428,4 +428,14 @@ KeyResult analyseKey(const KeySnapshot &key, const Control &control)
     return result;
 }
 
+QString countText(double value)
+{
+    return value < 1e15 ? QString::number(value, 'f', 0) : QString::number(value, 'g', 4);
+}
+
+QString shareText(double value)
+{
+    return QString::number(value, 'g', 4);
+}
+
 } // namespace tireon::sbox

@@ -22,6 +22,8 @@
 
 #include "cipher/keysnapshot.h"
 
+#include <QString>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -109,5 +111,11 @@ struct KeyResult
 
 // Precondition: a key the block transform accepts (every polynomial irreducible of its segment's degree).
 KeyResult analyseKey(const KeySnapshot &key, const Control &control = {});
+
+// The figures as the command line's tables and the window print them: a whole number (delta, Lambda, the
+// nonlinearity) in full while a double holds it exactly, a larger one in four digits; a probability or a
+// correlation in four digits.
+QString countText(double value);
+QString shareText(double value);
 
 } // namespace tireon::sbox

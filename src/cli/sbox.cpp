@@ -50,16 +50,8 @@ QJsonObject json(const sbox::KeyReport &report)
                        {QStringLiteral("weakest_round"), report.weakestRound + 1}};
 }
 
-// Whole numbers as they are while a double holds them exactly, larger ones in four digits; a probability in
-// four digits.
-QString count(double value)
-{
-    return value < 1e15 ? QString::number(value, 'f', 0) : QString::number(value, 'g', 4);
-}
-QString share(double value)
-{
-    return QString::number(value, 'g', 4);
-}
+using sbox::countText;
+using sbox::shareText;
 
 QString lengthTable(const std::vector<sbox::LengthMetrics> &lengths)
 {
@@ -84,10 +76,10 @@ QString lengthTable(const std::vector<sbox::LengthMetrics> &lengths)
         out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
                    .arg(m.length, 6)
                    .arg(m.uniformity, 6)
-                   .arg(share(m.differentialProbability()), 11)
-                   .arg(upTo + count(m.linearity), 13)
-                   .arg(upTo + share(m.correlation()), 14)
-                   .arg(atLeast + count(m.nonlinearity), 15)
+                   .arg(shareText(m.differentialProbability()), 11)
+                   .arg(upTo + countText(m.linearity), 13)
+                   .arg(upTo + shareText(m.correlation()), 14)
+                   .arg(atLeast + countText(m.nonlinearity), 15)
                    .arg(m.degree, 7)
                    .arg(m.affine ? Cli::tr("yes") : Cli::tr("no"));
     }
@@ -115,8 +107,9 @@ QString roundTable(const sbox::KeyReport &report)
                    .arg(r + 1, 5)
                    .arg(s.segments, 9)
                    .arg(s.affineBits, 11)
-                   .arg(QStringLiteral("%1 (%2)").arg(share(s.differentialProbability)).arg(s.differentialLength), 18)
-                   .arg(QStringLiteral("%1%2 (%3)").arg(bound, share(s.correlation)).arg(s.correlationLength), 21);
+                   .arg(QStringLiteral("%1 (%2)").arg(shareText(s.differentialProbability)).arg(s.differentialLength),
+                        18)
+                   .arg(QStringLiteral("%1%2 (%3)").arg(bound, shareText(s.correlation)).arg(s.correlationLength), 21);
     }
     out << Cli::tr("Weakest round: %1").arg(report.weakestRound + 1) << '\n';
     out.flush();

@@ -462,12 +462,13 @@ Result build(const Options &options)
     input.samples = avalanche::randomBlocks(options.samples, seededRandom(options.seed));
     input.keySamples = std::min(kDefaultKeySamples, options.samples);
     input.progress = [&](int percent) { progress.at(sboxEnd, avalancheEnd, percent / 100.0); };
+    input.cancel = options.cancel;
     const avalanche::Result spread = avalanche::analyse(input);
-    if (!spread.ok()) {
+    if (!spread.error.isEmpty()) {
         result.error = spread.error;
         return result;
     }
-    if (cancelled()) {
+    if (spread.cancelled || cancelled()) {
         result.cancelled = true;
         return result;
     }

@@ -272,6 +272,124 @@
         <translation>The file holds %1 bits: %2 whole streams of %3 bits, %4 needed.</translation>
     </message>
     <message>
+        <source>Подстановки</source>
+        <translation>Substitutions</translation>
+    </message>
+    <message>
+        <source>Стойкость замены сегмента каждой длины L, что есть в ключе: δ — дифференциальная равномерность, Λ — линейность, их доли от 2^L; «&lt;=» и «&gt;=» отмечают доказанные границы для длин, не измеренных полностью</source>
+        <translation>How the substitution of each segment length L in the key resists attacks: δ the differential uniformity, Λ the linearity, and their shares of 2^L; &quot;&lt;=&quot; and &quot;&gt;=&quot; mark proven bounds for lengths not measured in full</translation>
+    </message>
+    <message>
+        <source>По раундам: биты в сегментах с аффинной заменой и наибольшие δ/2^L и Λ/2^L одного сегмента (в скобках — длина такого сегмента); самый слабый раунд выделен</source>
+        <translation>Per round: the bits in segments with an affine substitution and the largest δ/2^L and Λ/2^L of a single segment (that segment&apos;s length in brackets); the weakest round is highlighted</translation>
+    </message>
+    <message>
+        <source>Потоки отчёта:</source>
+        <translation>Report streams:</translation>
+    </message>
+    <message>
+        <source>Сколько потоков по 1000000 битов проверить батареей тестов в каждом из девяти наборов данных отчёта (0 — отчёт без таблицы наборов)</source>
+        <translation>How many streams of 1000000 bits the test battery checks in each of the report&apos;s nine data sets (0: a report without the data-set table)</translation>
+    </message>
+    <message>
+        <source>Записать один файл HTML о ключе: сегменты, подстановки, лавина с образцами и зерном вкладки «Лавина», путь блока и, если потоков больше 0, таблица наборов данных</source>
+        <translation>Write one HTML file about the key: segments, substitutions, the avalanche with the samples and seed of the Avalanche tab, the path of a block and, with more than 0 streams, the data-set table</translation>
+    </message>
+    <message>
+        <source>Сохранить отчёт…</source>
+        <translation>Save report…</translation>
+    </message>
+    <message>
+        <source>Отчёт отменён, файл не записан.</source>
+        <translation>Report cancelled; no file was written.</translation>
+    </message>
+    <message>
+        <source>Отчёт сохранён: %1</source>
+        <translation>Report saved: %1</translation>
+    </message>
+    <message>
+        <source>%1 — папка; отчёт не записан.</source>
+        <translation>%1 is a folder; the report was not written.</translation>
+    </message>
+    <message>
+        <source>Нет ключа для отчёта.</source>
+        <translation>There is no key to report on.</translation>
+    </message>
+    <message>
+        <source>Сохранить отчёт о ключе</source>
+        <translation>Save the key report</translation>
+    </message>
+    <message>
+        <source>Страницы HTML (*.html *.htm);;Все файлы (*)</source>
+        <translation>HTML pages (*.html *.htm);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Окно «Анализ ключа», кнопка «Сохранить отчёт…»; образцы и зерно — с вкладки «Лавина»</source>
+        <translation>The &quot;Key analysis&quot; window, button &quot;Save report…&quot;; samples and seed from the Avalanche tab</translation>
+    </message>
+    <message>
+        <source>Идёт расчёт отчёта…</source>
+        <translation>Making the report…</translation>
+    </message>
+    <message>
+        <source>Длина L</source>
+        <translation>Length L</translation>
+    </message>
+    <message>
+        <source>Нелинейность</source>
+        <translation>Nonlinearity</translation>
+    </message>
+    <message>
+        <source>Степень</source>
+        <translation>Degree</translation>
+    </message>
+    <message>
+        <source>Аффинна</source>
+        <translation>Affine</translation>
+    </message>
+    <message>
+        <source>Раунд</source>
+        <translation>Round</translation>
+    </message>
+    <message>
+        <source>Сегментов</source>
+        <translation>Segments</translation>
+    </message>
+    <message>
+        <source>Аффинных битов</source>
+        <translation>Affine bits</translation>
+    </message>
+    <message>
+        <source>Наибольшая δ/2^L (длина)</source>
+        <translation>Largest δ/2^L (length)</translation>
+    </message>
+    <message>
+        <source>Наибольшая Λ/2^L (длина)</source>
+        <translation>Largest Λ/2^L (length)</translation>
+    </message>
+    <message>
+        <source>Измерено точно до %1 битов; для более длинных сегментов — доказанные значения обращения в поле («&lt;=» и «&gt;=» отмечают границы).</source>
+        <translation>Measured exactly up to %1 bits; for longer segments the values proven for field inversion (&quot;&lt;=&quot; and &quot;&gt;=&quot; mark bounds).</translation>
+    </message>
+    <message>
+        <source>Идёт расчёт: длина %1 (%2 из %3)…</source>
+        <translation>Computing: length %1 (%2 of %3)…</translation>
+    </message>
+    <message>
+        <source>Самый слабый раунд: %1 (наибольшая δ/2^L, затем Λ/2^L, затем число аффинных битов); он выделен в таблице.</source>
+        <translation>Weakest round: %1 (the largest δ/2^L, then Λ/2^L, then the number of affine bits); it is highlighted in the table.</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <comment>affine</comment>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <comment>not affine</comment>
+        <translation>no</translation>
+    </message>
+    <message>
         <source>Равномерность</source>
         <translation>Uniformity</translation>
     </message>

@@ -1,6 +1,7 @@
 // tireon-cli report as a user runs it: the same figures as the avalanche and nist commands for the same
 // seed, the page in both languages, the refusals, and the page as a real browser renders it.
 #include "clirun.h"
+#include "reportpage.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,35 +9,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace clirun;
+using reportpage::pageTable;
 
 namespace {
-
-// The data-set table's rows as their cells' texts, from the page or from the table nist prints.
-QList<QStringList> pageTable(const QString &html)
-{
-    QList<QStringList> rows;
-    const int start = html.indexOf(QStringLiteral("id=\"dataset-table\""));
-    const int end = html.indexOf(QStringLiteral("</table>"), start);
-    if (start < 0 || end < 0)
-        return rows;
-    const QString table = html.mid(start, end - start);
-    static const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"));
-    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
-    for (auto match = row.globalMatch(table); match.hasNext();) {
-        QString cells = match.next().captured(1);
-        cells.replace(QStringLiteral("</td>"), QStringLiteral(" "))
-            .replace(QStringLiteral("</th>"), QStringLiteral(" "));
-        rows << cells.remove(tag).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    }
-    return rows.mid(1); // the head
-}
 
 // nist prints a row per data set and a column per test; the page a row per test and a column per data set.
 QList<QStringList> printedTable(const QString &text)
@@ -61,32 +41,6 @@ QList<QStringList> printedTable(const QString &text)
     }
     return tests;
 }
-
-// The headless browser on a page, with no profile, network service or update of its own.
-struct Browser
-{
-    QString program;
-    QTemporaryDir profile;
-
-    QProcess::ExitStatus run(const QStringList &arguments, QByteArray &out)
-    {
-        QProcess process;
-        process.start(program,
-                      QStringList{QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                                  QStringLiteral("--disable-gpu"), QStringLiteral("--disable-quic"),
-                                  QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
-                                  QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                                  QStringLiteral("--user-data-dir=") + profile.path()} +
-                          arguments);
-        if (!process.waitForStarted() || !process.waitForFinished(90000)) {
-            process.kill();
-            process.waitForFinished();
-            return QProcess::CrashExit;
-        }
-        out = process.readAllStandardOutput();
-        return process.exitCode() == 0 ? process.exitStatus() : QProcess::CrashExit;
-    }
-};
 
 } // namespace
 
@@ -236,10 +190,9 @@ void CliReportTest::renderedByABrowser()
 {
     QVERIFY(!html_.contains(QStringLiteral("http:"), Qt::CaseInsensitive));
     QVERIFY(!html_.contains(QStringLiteral("https:"), Qt::CaseInsensitive));
-    Browser browser;
-    browser.program = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    reportpage::Browser browser;
     if (browser.program.isEmpty())
-        QSKIP("chromium is not installed (scripts/deps.sh installs it)");
+        QSKIP(reportpage::Browser::missing());
     QVERIFY(browser.profile.isValid());
     const QString page = QUrl::fromLocalFile(report_).toString();
 
@@ -268,11 +221,7 @@ void CliReportTest::renderedByABrowser()
     QVERIFY(image.load(shot));
     QCOMPARE(image.size(), QSize(900, 1400));
     // Not blank: a good share of the pixels is neither white nor the page's background.
-    const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
-    int marked = 0;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2)
-            marked += image.pixel(x, y) != background;
+    const int marked = reportpage::markedPixels(image);
     QVERIFY2(marked > image.width() * image.height() / 4 / 20, qPrintable(QString::number(marked)));
 }
 

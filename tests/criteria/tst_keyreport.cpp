@@ -193,14 +193,17 @@ void KeyReportTest::progressRisesToTheEnd()
 void KeyReportTest::cancelStopsAtEveryStage_data()
 {
     QTest::addColumn<int>("atPercent");
-    QTest::newRow("before it starts") << -1;
-    QTest::newRow("during the avalanche figures") << 5;
-    QTest::newRow("during the data sets") << 40;
+    // With two streams the avalanche figures cover 2 to 20 per cent: a cancel there ends them early.
+    QTest::addColumn<int>("stopsBelow");
+    QTest::newRow("before it starts") << -1 << 100;
+    QTest::newRow("during the avalanche figures") << 5 << 20;
+    QTest::newRow("during the data sets") << 40 << 100;
 }
 
 void KeyReportTest::cancelStopsAtEveryStage()
 {
     QFETCH(int, atPercent);
+    QFETCH(int, stopsBelow);
     std::atomic<bool> cancel{atPercent < 0};
     keyreport::Options options = options_;
     options.streams = 2;
@@ -215,7 +218,7 @@ void KeyReportTest::cancelStopsAtEveryStage()
     QVERIFY(result.cancelled);
     QVERIFY(result.error.isEmpty());
     QVERIFY(result.html.isEmpty());
-    QVERIFY(last < 100);
+    QVERIFY2(last < stopsBelow, qPrintable(QString::number(last)));
 }
 
 void KeyReportTest::refusedKeyGivesItsMessage()
