@@ -5,11 +5,10 @@
 #include "analysis/analysisrun.h"
 #include "analysis/analysiswindow.h"
 #include "ui_analysiswindow.h"
+#include "ui_substitutiontab.h"
 
 #include <QHeaderView>
-#include <QLabel>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <set>
 
@@ -24,19 +23,12 @@ void fillRow(QTableWidget *table, int row, const QStringList &cells)
     }
 }
 
-QTableWidget *makeTable(QWidget *parent, const QString &name, const QStringList &headers, const QString &toolTip)
+void setHeaders(QTableWidget *table, const QStringList &headers)
 {
-    auto *table = new QTableWidget(parent);
-    table->setObjectName(name);
-    table->setToolTip(toolTip);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->verticalHeader()->hide();
     table->setColumnCount(headers.size());
     table->setHorizontalHeaderLabels(headers);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    return table;
 }
 
 } // namespace
@@ -44,38 +36,19 @@ QTableWidget *makeTable(QWidget *parent, const QString &name, const QStringList 
 // The tab goes after the form's tabs: the length table above the per-round one, a note over each.
 void AnalysisWindow::setupSubstitution()
 {
-    auto *tab = new QWidget(this);
-    tab->setObjectName(QStringLiteral("substitutionTab"));
-    auto *lengthsLabel = new QLabel(tr("Измерено точно до %1 битов; для более длинных сегментов — доказанные значения "
-                                       "обращения в поле («<=» и «>=» отмечают границы).")
-                                        .arg(tireon::sbox::kMaxExactLength),
-                                    tab);
-    lengthsLabel->setObjectName(QStringLiteral("substitutionLengthsLabel"));
-    substitutionLengths_ =
-        makeTable(tab, QStringLiteral("substitutionLengthsTable"),
-                  {tr("Длина L"), QStringLiteral("δ"), QStringLiteral("δ/2^L"), QStringLiteral("Λ"),
-                   QStringLiteral("Λ/2^L"), tr("Нелинейность"), tr("Степень"), tr("Аффинна")},
-                  tr("Стойкость замены сегмента каждой длины L, что есть в ключе: δ — дифференциальная "
-                     "равномерность, Λ — линейность, их доли от 2^L; «<=» и «>=» отмечают доказанные границы для "
-                     "длин, не измеренных полностью"));
-    substitutionRoundsLabel_ = new QLabel(tab);
-    substitutionRoundsLabel_->setObjectName(QStringLiteral("substitutionRoundsLabel"));
-    substitutionRounds_ = makeTable(tab, QStringLiteral("substitutionRoundsTable"),
-                                    {tr("Раунд"), tr("Сегментов"), tr("Аффинных битов"), tr("Наибольшая δ/2^L (длина)"),
-                                     tr("Наибольшая Λ/2^L (длина)")},
-                                    tr("По раундам: биты в сегментах с аффинной заменой и наибольшие δ/2^L и Λ/2^L "
-                                       "одного сегмента (в скобках — длина такого сегмента); самый слабый раунд "
-                                       "выделен"));
-    substitutionMessage_ = new QLabel(tab);
-    substitutionMessage_->setObjectName(QStringLiteral("substitutionMessageLabel"));
-    auto *layout = new QVBoxLayout(tab);
-    layout->addWidget(lengthsLabel);
-    layout->addWidget(substitutionLengths_, 3);
-    layout->addWidget(substitutionRoundsLabel_);
-    layout->addWidget(substitutionRounds_, 2);
-    layout->addWidget(substitutionMessage_);
-    for (QLabel *label : {lengthsLabel, substitutionRoundsLabel_, substitutionMessage_})
-        label->setWordWrap(true);
+    substitutionUi_ = std::make_unique<Ui_SubstitutionTab>();
+    auto *tab = new QWidget;
+    substitutionUi_->setupUi(tab);
+    substitutionUi_->substitutionLengthsLabel->setText(
+        tr("Измерено точно до %1 битов; для более длинных сегментов — доказанные значения "
+           "обращения в поле («<=» и «>=» отмечают границы).")
+            .arg(tireon::sbox::kMaxExactLength));
+    setHeaders(substitutionUi_->substitutionLengthsTable,
+               {tr("Длина L"), QStringLiteral("δ"), QStringLiteral("δ/2^L"), QStringLiteral("Λ"),
+                QStringLiteral("Λ/2^L"), tr("Нелинейность"), tr("Степень"), tr("Аффинна")});
+    setHeaders(substitutionUi_->substitutionRoundsTable,
+               {tr("Раунд"), tr("Сегментов"), tr("Аффинных битов"), tr("Наибольшая δ/2^L (длина)"),
+                tr("Наибольшая Λ/2^L (длина)")});
     ui->analysisTabs->addTab(tab, tr("Подстановки"));
 
     substitutionRun_ = std::make_unique<AnalysisRun>();
@@ -91,15 +64,15 @@ void AnalysisWindow::setupSubstitution()
 void AnalysisWindow::computeSubstitution()
 {
     substitutionLatest_ = ++substitutionWanted_;
-    substitutionLengths_->setRowCount(0);
-    substitutionRounds_->setRowCount(0);
-    substitutionRoundsLabel_->clear();
+    substitutionUi_->substitutionLengthsTable->setRowCount(0);
+    substitutionUi_->substitutionRoundsTable->setRowCount(0);
+    substitutionUi_->substitutionRoundsLabel->clear();
     if (!tracer_) {
         substitutionShown_ = substitutionWanted_;
-        substitutionMessage_->setText(refusal_);
+        substitutionUi_->substitutionMessageLabel->setText(refusal_);
         return;
     }
-    substitutionMessage_->setText(tr("Идёт расчёт…"));
+    substitutionUi_->substitutionMessageLabel->setText(tr("Идёт расчёт…"));
     if (!substitutionRun_->running())
         startSubstitution();
 }
@@ -123,7 +96,7 @@ void AnalysisWindow::startSubstitution()
                 if (length <= tireon::sbox::kMaxExactLength)
                     AnalysisRun::deliver(this, [this, number, length, done, total = lengths.size()] {
                         if (number == substitutionWanted_)
-                            substitutionMessage_->setText(
+                            substitutionUi_->substitutionMessageLabel->setText(
                                 tr("Идёт расчёт: длина %1 (%2 из %3)…").arg(length).arg(done + 1).arg(total));
                     });
                 if (tireon::sbox::lengthMetrics(length, control).cancelled)
@@ -145,8 +118,8 @@ void AnalysisWindow::showSubstitution(const tireon::sbox::KeyReport &report)
     using tireon::sbox::countText;
     using tireon::sbox::shareText;
     substitutionShown_ = substitutionWanted_;
-    substitutionMessage_->clear();
-    QTableWidget *lengths = substitutionLengths_;
+    substitutionUi_->substitutionMessageLabel->clear();
+    QTableWidget *lengths = substitutionUi_->substitutionLengthsTable;
     lengths->setRowCount(static_cast<int>(report.lengths.size()));
     for (std::size_t i = 0; i < report.lengths.size(); ++i) {
         const tireon::sbox::LengthMetrics &m = report.lengths[i];
@@ -157,7 +130,7 @@ void AnalysisWindow::showSubstitution(const tireon::sbox::KeyReport &report)
                  upTo + countText(m.linearity), upTo + shareText(m.correlation()), atLeast + countText(m.nonlinearity),
                  QString::number(m.degree), m.affine ? tr("да", "affine") : tr("нет", "not affine")});
     }
-    QTableWidget *rounds = substitutionRounds_;
+    QTableWidget *rounds = substitutionUi_->substitutionRoundsTable;
     rounds->setRowCount(static_cast<int>(report.rounds.size()));
     for (std::size_t r = 0; r < report.rounds.size(); ++r) {
         const tireon::sbox::RoundSummary &s = report.rounds[r];
@@ -176,7 +149,8 @@ void AnalysisWindow::showSubstitution(const tireon::sbox::KeyReport &report)
         item->setBackground(QColor(0xfd, 0xe3, 0xd8));
         item->setForeground(Qt::black);
     }
-    substitutionRoundsLabel_->setText(tr("Самый слабый раунд: %1 (наибольшая δ/2^L, затем Λ/2^L, затем число "
-                                         "аффинных битов); он выделен в таблице.")
-                                          .arg(report.weakestRound + 1));
+    substitutionUi_->substitutionRoundsLabel->setText(
+        tr("Самый слабый раунд: %1 (наибольшая δ/2^L, затем Λ/2^L, затем число "
+           "аффинных битов); он выделен в таблице.")
+            .arg(report.weakestRound + 1));
 }

@@ -4,6 +4,7 @@
 #include "app/filedialogs.h"
 #include "ui_analysiswindow.h"
 #include "ui_nisttab.h"
+#include "ui_substitutiontab.h"
 
 AnalysisWindow::AnalysisWindow(QWidget *parent)
     : QWidget(parent, Qt::Window), ui(std::make_unique<Ui_AnalysisWindow>()),

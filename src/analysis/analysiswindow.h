@@ -23,9 +23,9 @@ class FileDialogs;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class QTableWidget;
 class Ui_AnalysisWindow;
 class Ui_NistTab;
+class Ui_SubstitutionTab;
 struct NistOutcome;
 
 // The designer's analyses of the current key in a window of their own: the way of one block and its twin
@@ -129,11 +129,8 @@ private:
     nist::DataSetResults nistResults_;
     bool nistFromFile_ = false;
 
-    // The substitution tab and the report's controls are made in code; the form holds the other tabs.
-    QTableWidget *substitutionLengths_ = nullptr;
-    QTableWidget *substitutionRounds_ = nullptr;
-    QLabel *substitutionRoundsLabel_ = nullptr;
-    QLabel *substitutionMessage_ = nullptr;
+    std::unique_ptr<Ui_SubstitutionTab> substitutionUi_;
+    // The report's controls join the form's footer, made in code.
     QSpinBox *reportStreamsBox_ = nullptr;
     QPushButton *reportButton_ = nullptr;
     QLabel *reportMessage_ = nullptr;

@@ -276,14 +276,6 @@
         <translation>Substitutions</translation>
     </message>
     <message>
-        <source>Стойкость замены сегмента каждой длины L, что есть в ключе: δ — дифференциальная равномерность, Λ — линейность, их доли от 2^L; «&lt;=» и «&gt;=» отмечают доказанные границы для длин, не измеренных полностью</source>
-        <translation>How the substitution of each segment length L in the key resists attacks: δ the differential uniformity, Λ the linearity, and their shares of 2^L; &quot;&lt;=&quot; and &quot;&gt;=&quot; mark proven bounds for lengths not measured in full</translation>
-    </message>
-    <message>
-        <source>По раундам: биты в сегментах с аффинной заменой и наибольшие δ/2^L и Λ/2^L одного сегмента (в скобках — длина такого сегмента); самый слабый раунд выделен</source>
-        <translation>Per round: the bits in segments with an affine substitution and the largest δ/2^L and Λ/2^L of a single segment (that segment&apos;s length in brackets); the weakest round is highlighted</translation>
-    </message>
-    <message>
         <source>Потоки отчёта:</source>
         <translation>Report streams:</translation>
     </message>
@@ -1617,6 +1609,17 @@ Options:
 
 The standard options of Qt programs, such as -platform or -style, are accepted as well.
 </translation>
+    </message>
+</context>
+<context>
+    <name>SubstitutionTab</name>
+    <message>
+        <source>Стойкость замены сегмента каждой длины L, что есть в ключе: δ — дифференциальная равномерность, Λ — линейность, их доли от 2^L; «&lt;=» и «&gt;=» отмечают доказанные границы для длин, не измеренных полностью</source>
+        <translation>How the substitution of each segment length L in the key resists attacks: δ the differential uniformity, Λ the linearity, and their shares of 2^L; &quot;&lt;=&quot; and &quot;&gt;=&quot; mark proven bounds for lengths not measured in full</translation>
+    </message>
+    <message>
+        <source>По раундам: биты в сегментах с аффинной заменой и наибольшие δ/2^L и Λ/2^L одного сегмента (в скобках — длина такого сегмента); самый слабый раунд выделен</source>
+        <translation>Per round: the bits in segments with an affine substitution and the largest δ/2^L and Λ/2^L of a single segment (that segment&apos;s length in brackets); the weakest round is highlighted</translation>
     </message>
 </context>
 <context>
