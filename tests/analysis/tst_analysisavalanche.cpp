@@ -1,5 +1,6 @@
 #include "analysis/analysisrun.h"
 #include "analysis/analysiswindow.h"
+#include "analysisfixture.h"
 #include "cli/avalanchepictures.h"
 #include "poly/randomsource.h"
 #include "randomkey.h"
@@ -21,27 +22,9 @@ using namespace tireon;
 
 namespace {
 
-struct Key
-{
-    KeySnapshot snapshot;
-    std::vector<bool> bits;
-};
-
-Key makeKey(int rounds, std::uint64_t seed)
-{
-    std::mt19937_64 rng(seed);
-    cipherfixture::KeyOptions options;
-    options.rounds = rounds;
-    Key key{cipherfixture::randomKey(rng, options), {}};
-    for (int i = 0; i < 240 + 7 * rounds; ++i)
-        key.bits.push_back(rng() & 1);
-    return key;
-}
-
-void giveKey(AnalysisWindow &area, const Key &key)
-{
-    area.setKey(CompiledKey::compile(key.snapshot).key, key.snapshot, key.bits);
-}
+using analysisfixture::giveKey;
+using analysisfixture::Key;
+using analysisfixture::makeKey;
 
 void setParameters(AnalysisWindow &area, int samples, int keySamples, const QString &seed)
 {
