@@ -1,5 +1,5 @@
 // The text workbench: live encryption of the source text and decryption of a
-// pasted ciphertext, the binary view, the chaining vector and the page switches.
+// pasted ciphertext, the binary view and the page switches.
 #include "app/elidedtext.h"
 #include "app/keypicture.h"
 #include "app/mainwindow.h"
@@ -237,48 +237,6 @@ void MainWindow::on_checkBox_toggled(bool checked)
     const QString text = ui->plainTextEdit->toPlainText();
     ui->plainTextEdit->binaryMode = checked;
     ui->plainTextEdit->setPlainText(checked ? workbench::characterDigits(text) : workbench::textOfDigits(text));
-}
-
-// chainVector and chainRegister both get the 240 bits of the chaining editor:
-// its first 240 characters, or a shorter text repeated; an empty text reads "0".
-void MainWindow::loadChainVector()
-{
-    QString text = ui->plainTextEdit_8->toPlainText();
-    if (text.isEmpty())
-        text = QStringLiteral("0");
-    for (int i = 0; i < 240; ++i)
-        chainVector[static_cast<std::size_t>(i)] = tireon::digitBit(text[i % text.size()].unicode());
-    chainRegister = chainVector;
-}
-
-void MainWindow::on_plainTextEdit_8_textChanged()
-{
-    TryGuard guard(chainVectorMutex);
-    if (guard.busy())
-        return;
-    loadChainVector();
-    judgeBits(CriteriaSubject::ChainingVector, ui->plainTextEdit_8->toPlainText());
-}
-
-void MainWindow::on_pushButton_11_clicked()
-{
-    ui->plainTextEdit_8->setPlainText(tireon::config::randomDigits(ui->spinBox->value() * 240, tireon::systemRandom()));
-}
-
-void MainWindow::on_checkBox_7_clicked(bool checked)
-{
-    showChaining(checked);
-    on_radioButton_clicked();
-    recordKeyChange();
-}
-
-// The switch, the flag the file jobs read and the vector's controls agree.
-void MainWindow::showChaining(bool on)
-{
-    ui->checkBox_7->setChecked(on);
-    ui->plainTextEdit_8->setEnabled(on);
-    ui->pushButton_11->setEnabled(on);
-    chainingOn = on;
 }
 
 void MainWindow::on_checkBox_2_clicked(bool checked)
