@@ -5,6 +5,7 @@
 #include "cipher/substitutionmetrics.h"
 #include "config/temporarykey.h"
 #include "config/wholekey.h"
+#include "criteria/nist/datasetrun.h"
 #include "criteria/nist/datasets.h"
 #include "files/joboutput.h"
 #include "poly/randomsource.h"
@@ -385,8 +386,7 @@ QString dataSetCellHtml(const nist::TestResult &test)
     return cell.failed ? QStringLiteral("<td class=\"fail\">%1*</td>").arg(value) : td(value);
 }
 
-void dataSetSection(QTextStream &out, const std::vector<std::pair<nist::DataSet, nist::BatteryResult>> &results,
-                    double alpha)
+void dataSetSection(QTextStream &out, const nist::DataSetResults &results, double alpha)
 {
     const nist::BatteryResult &first = results.front().second;
     const auto range = nist::BatteryResult::proportionRange(alpha, first.streams);
@@ -481,43 +481,31 @@ Result build(const Options &options)
     const blocktrace::Trace twin =
         tracer.tracer->trace(blocktrace::withFlippedBits(plain, {0}), options.key.chaining ? &chain : nullptr);
 
-    std::vector<std::pair<nist::DataSet, nist::BatteryResult>> sets;
-    nist::BatteryOptions battery;
-    battery.length = kStreamLength;
-    battery.streams = static_cast<std::size_t>(std::max(0, options.streams));
-    for (int s = 0; withSets && s < nist::kDataSetCount; ++s) {
-        const auto set = static_cast<nist::DataSet>(s);
-        std::string error;
-        const auto made = nist::DataSetStreams::create(set, snapshot, kStreamLength, options.seed, error);
-        if (!made) {
-            result.error = QString::fromStdString(error);
-            return result;
-        }
-        const int from = avalancheEnd + (99 - avalancheEnd) * s / nist::kDataSetCount;
-        const int to = avalancheEnd + (99 - avalancheEnd) * (s + 1) / nist::kDataSetCount;
-        battery.progress = [&, from, to](std::size_t done, std::size_t total) {
+    // The data sets as nist --dataset all runs them, from the same seed.
+    nist::DataSetResults sets;
+    if (withSets) {
+        nist::DataSetRunOptions run;
+        run.battery.length = kStreamLength;
+        run.battery.streams = static_cast<std::size_t>(options.streams);
+        run.battery.cancel = options.cancel;
+        run.seed = options.seed;
+        run.progress = [&](std::size_t set, std::size_t done, std::size_t total) {
+            const int from = avalancheEnd + (99 - avalancheEnd) * static_cast<int>(set) / nist::kDataSetCount;
+            const int to = avalancheEnd + (99 - avalancheEnd) * static_cast<int>(set + 1) / nist::kDataSetCount;
             progress.at(from, to, total ? static_cast<double>(done) / total : 1.0);
         };
-        const nist::StreamProvider streams = made->provider(battery.streams);
-        bool stopped = false;
-        const nist::StreamProvider provider = [&](std::size_t index, nist::StreamBits &out, std::string &why) {
-            if (cancelled()) {
-                stopped = true;
-                why = "cancelled";
-                return false;
-            }
-            return streams(index, out, why);
-        };
-        nist::BatteryResult battered;
-        if (!nist::runBattery(battery, provider, battered, error)) {
-            if (stopped || cancelled())
-                result.cancelled = true;
-            else
-                result.error =
-                    QString::fromLatin1(nist::dataSetName(set)) + QStringLiteral(": ") + QString::fromStdString(error);
+        nist::DataSetRun done = nist::runDataSets(nist::allDataSets(), snapshot, run);
+        if (done.cancelled || cancelled()) {
+            result.cancelled = true;
             return result;
         }
-        sets.emplace_back(set, std::move(battered));
+        if (!done.ok()) {
+            result.error = done.keyRefused ? QString::fromStdString(done.error)
+                                           : QString::fromLatin1(nist::dataSetName(done.failedSet)) +
+                                                 QStringLiteral(": ") + QString::fromStdString(done.error);
+            return result;
+        }
+        sets = std::move(done.results);
     }
     if (cancelled()) {
         result.cancelled = true;
@@ -541,7 +529,7 @@ Result build(const Options &options)
     avalancheSection(out, spread.report);
     traceSection(out, trace, twin);
     if (withSets)
-        dataSetSection(out, sets, battery.parameters.alpha);
+        dataSetSection(out, sets, nist::Parameters{}.alpha);
     madeSection(out, options, timer.elapsed());
     out << "</body></html>\n";
     out.flush();
