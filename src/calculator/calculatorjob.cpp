@@ -29,8 +29,7 @@ bool CalculatorJob::start(std::function<void(const tireon::StepControl &)> work,
     tireon::StepControl control(&cancel_, [this](double fraction) {
         const int permille = std::clamp(static_cast<int>(fraction * 1000.0), 0, 1000);
         if (permille_.exchange(permille) != permille)
-            QMetaObject::invokeMethod(
-                this, [this, permille] { emit progressed(permille); }, Qt::QueuedConnection);
+            tireon::files::postCall(this, [this, permille] { emit progressed(permille); });
     });
     thread_.reset(QThread::create([work = std::move(work), control = std::move(control)] { work(control); }));
     tireon::files::publishThreadEnd(*thread_);
