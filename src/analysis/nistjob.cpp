@@ -4,6 +4,7 @@
 #include "criteria/nist/inputbits.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -15,6 +16,14 @@ NistOutcome runOnFile(NistRequest &request)
     NistOutcome outcome;
     outcome.fromFile = true;
     const QString &path = request.path;
+    // A pipe or a device could keep the worker waiting in open() or read() past any cancel.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        outcome.error = AnalysisWindow::tr("%1 — не обычный файл: здесь проверяются только обычные файлы, а канал "
+                                           "или устройство — командой tireon-cli nist.")
+                            .arg(path);
+        return outcome;
+    }
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly)) {
         outcome.error = AnalysisWindow::tr("Не удалось открыть %1: %2").arg(path, file->errorString());

@@ -385,6 +385,10 @@
         <source>Равномерность</source>
         <translation>Uniformity</translation>
     </message>
+    <message>
+        <source>%1 — не обычный файл: здесь проверяются только обычные файлы, а канал или устройство — командой tireon-cli nist.</source>
+        <translation>%1 is not a regular file: only regular files are tested here; test a pipe or a device with tireon-cli nist.</translation>
+    </message>
 </context>
 <context>
     <name>Avalanche</name>

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <random>
+#include <sys/stat.h>
 
 using namespace tireon;
 
@@ -272,6 +273,8 @@ void TestAnalysisNist::refusedInputsStartNothingOrShowWhy_data()
     QTest::newRow("missing file") << 0 << "absent.bin" << 0 << QString() << "absent.bin";
     QTest::newRow("shorter than a stream") << 0 << "short.bin" << 0 << QString() << "В файле 800 битов";
     QTest::newRow("fewer streams than asked") << 0 << "short.bin" << 5 << QString() << "нужно 5";
+    QTest::newRow("a pipe") << 0 << "pipe" << 0 << QString() << "не обычный файл";
+    QTest::newRow("a folder") << 0 << "folder" << 0 << QString() << "не обычный файл";
     QTest::newRow("seed not a number") << 1 << QString() << 0 << "12x"
                                        << "Зерно";
     QTest::newRow("a key the window refuses") << 2 << QString() << 0 << QString() << "ключ отклонён для проверки";
@@ -289,6 +292,9 @@ void TestAnalysisNist::refusedInputsStartNothingOrShowWhy()
         QFile shortFile(dir.filePath(QStringLiteral("short.bin")));
         QVERIFY(shortFile.open(QIODevice::WriteOnly) && shortFile.write(QByteArray(100, 'x')) == 100);
     }
+    // Nothing ever writes into the pipe: opening it to read would wait for ever.
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     AnalysisWindow area;
     const Key key = makeKey(1, 12);
     // The main window hands on its refusal of a key with no compiled key; the data sets then do not run.
