@@ -356,4 +356,25 @@ BlocksResult blocksFromText(const QByteArray &text)
     return result;
 }
 
+std::array<std::uint8_t, 3> shareColour(double share)
+{
+    share = std::clamp(std::round(share * 128) / 128, 0.0, 1.0);
+    struct Stop
+    {
+        double at;
+        int r, g, b;
+    };
+    static const Stop stops[] = {{0.0, 5, 48, 97},     {1.0 / 6, 33, 102, 172}, {2.0 / 6, 103, 169, 207},
+                                 {0.5, 247, 247, 247}, {4.0 / 6, 239, 138, 98}, {5.0 / 6, 178, 24, 43},
+                                 {1.0, 103, 0, 31}};
+    std::size_t k = 1;
+    while (k + 1 < std::size(stops) && share > stops[k].at)
+        ++k;
+    const Stop &a = stops[k - 1];
+    const Stop &b = stops[k];
+    const double t = (share - a.at) / (b.at - a.at);
+    const auto mix = [t](int x, int y) { return static_cast<std::uint8_t>(std::lround(x + (y - x) * t)); };
+    return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b)};
+}
+
 } // namespace tireon::avalanche

@@ -92,6 +92,11 @@ struct BlocksResult
 BlocksResult blocksFromText(const QByteArray &text);
 
 // Bit i of a block (digit i of its text).
+// The matrix pictures' colour scale, as red, green and blue: blue below one half, white at one half, red
+// above, in steps of 1/128 (finer than the eye tells apart, and the PNG of a noisy matrix gets a quarter
+// smaller). Shares outside [0, 1] take the end colours.
+std::array<std::uint8_t, 3> shareColour(double share);
+
 inline bool blockBit(const Block &block, int i)
 {
     const int p = kBlockBits - 1 - i;

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tireon::cli {
@@ -16,28 +17,11 @@ namespace {
 constexpr int kCell = 2; // pixels per matrix entry
 constexpr int kMatrixSide = kBlockBits * kCell;
 
-// A diverging scale, blue below one half, white at one half, red above, in steps of 1/128: finer than
-// the eye tells apart, and the PNG of a noisy matrix gets a quarter smaller.
+// The core's colour scale as a colour to paint with.
 QColor shareColour(double share)
 {
-    share = std::round(share * 128) / 128;
-    struct Stop
-    {
-        double at;
-        int r, g, b;
-    };
-    static const Stop stops[] = {{0.0, 5, 48, 97},     {1.0 / 6, 33, 102, 172}, {2.0 / 6, 103, 169, 207},
-                                 {0.5, 247, 247, 247}, {4.0 / 6, 239, 138, 98}, {5.0 / 6, 178, 24, 43},
-                                 {1.0, 103, 0, 31}};
-    share = std::clamp(share, 0.0, 1.0);
-    std::size_t k = 1;
-    while (k + 1 < std::size(stops) && share > stops[k].at)
-        ++k;
-    const Stop &a = stops[k - 1];
-    const Stop &b = stops[k];
-    const double t = (share - a.at) / (b.at - a.at);
-    auto mix = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
-    return QColor(mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b));
+    const std::array<std::uint8_t, 3> rgb = avalanche::shareColour(share);
+    return QColor(rgb[0], rgb[1], rgb[2]);
 }
 
 QFont font(int pixels, bool bold = false)
