@@ -126,15 +126,10 @@ TIREON_FAST_TARGET inline Selection select(Word u, Word v, Word lu, Word lv)
     return s;
 }
 
-// The word routine: its steps are wordchain's.
+// The word routine: wordchain's.
 TIREON_FAST_TARGET Word wordInverseFast(Word a, Word m)
 {
-    if (a == 0)
-        return 0;
-    wordchain::Chain c = wordchain::start(a, m);
-    while (wordchain::step(c)) {
-    }
-    return c.cv;
+    return wordchain::invert(a, m);
 }
 
 // The 64 bits of p starting at bit s (0 <= s < 256), zeros above the fourth word.
