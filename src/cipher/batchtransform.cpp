@@ -44,22 +44,76 @@ struct WideField
             blockMask[k] = ones.w[k];
     }
 
-    // The value's words from the block into out[0 .. words).
-    void read(const Block &b, Word *out) const
+    // The segment's value in every block of a batch, `words` words each, and back. Every value word k
+    // takes block words word + k and word + k + 1, the second only while that is still in the block
+    // (Spills: word + words < 4), so nothing is copied aside and no word is tested per block.
+    template <int Words, bool Spills> void readAll(const Block *blocks, std::size_t n, Word *values) const
     {
-        const Word padded[8] = {b.w[0], b.w[1], b.w[2], b.w[3], 0, 0, 0, 0};
-        for (int k = 0; k < words; ++k) // the upper word shifted in by 64 - bit, as nothing when bit is 0
-            out[k] = ((padded[k + word] >> bit) | ((padded[k + word + 1] << 1) << (63 - bit))) & valueMask[k];
+        for (std::size_t b = 0; b < n; ++b, values += Words) {
+            const Word *w = blocks[b].w.data() + word;
+            for (int k = 0; k < Words; ++k) {
+                const Word above = k + 1 < Words || Spills ? w[k + 1] : 0;
+                values[k] = ((w[k] >> bit) | ((above << 1) << (63 - bit))) & valueMask[k];
+            }
+        }
     }
 
-    void write(Block &b, const Word *value) const
+    template <int Words, bool Spills> void writeAll(Block *blocks, std::size_t n, const Word *values) const
     {
-        Word padded[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-        for (int k = 0; k < words; ++k)
-            padded[4 + k] = value[k];
-        for (int k = 0; k < 4; ++k) {
-            const Word shifted = (padded[4 + k - word] << bit) | ((padded[3 + k - word] >> 1) >> (63 - bit));
-            b.w[k] = (b.w[k] & ~blockMask[k]) | (shifted & blockMask[k]);
+        const Word *mask = blockMask + word;
+        for (std::size_t b = 0; b < n; ++b, values += Words) {
+            Word *w = blocks[b].w.data() + word;
+            for (int k = 0; k <= Words; ++k) {
+                if (k == Words && !Spills)
+                    break;
+                const Word here = k < Words ? values[k] << bit : 0;
+                const Word below = k > 0 ? (values[k - 1] >> 1) >> (63 - bit) : 0;
+                w[k] = (w[k] & ~mask[k]) | ((here | below) & mask[k]);
+            }
+        }
+    }
+
+    template <int Words> void readAll(const Block *blocks, std::size_t n, Word *values) const
+    {
+        if (word + Words < 4)
+            readAll<Words, true>(blocks, n, values);
+        else
+            readAll<Words, false>(blocks, n, values);
+    }
+
+    template <int Words> void writeAll(Block *blocks, std::size_t n, const Word *values) const
+    {
+        if (word + Words < 4)
+            writeAll<Words, true>(blocks, n, values);
+        else
+            writeAll<Words, false>(blocks, n, values);
+    }
+
+    void read(const Block *blocks, std::size_t n, Word *values) const
+    {
+        switch (words) {
+        case 1:
+            return readAll<1>(blocks, n, values);
+        case 2:
+            return readAll<2>(blocks, n, values);
+        case 3:
+            return readAll<3>(blocks, n, values);
+        default:
+            return readAll<4>(blocks, n, values);
+        }
+    }
+
+    void write(Block *blocks, std::size_t n, const Word *values) const
+    {
+        switch (words) {
+        case 1:
+            return writeAll<1>(blocks, n, values);
+        case 2:
+            return writeAll<2>(blocks, n, values);
+        case 3:
+            return writeAll<3>(blocks, n, values);
+        default:
+            return writeAll<4>(blocks, n, values);
         }
     }
 };
@@ -158,13 +212,9 @@ void CompiledKey::substituteBatch(const Round &round, Block *blocks, std::size_t
             continue;
         }
         const WideField field(s->shift, s->length, s->batch.words);
-        const auto words = static_cast<std::size_t>(field.words);
-        Word *values = scratch.values;
-        for (std::size_t b = 0; b < n; ++b)
-            field.read(blocks[b], values + b * words);
-        batchRoutine_(s->batch, values, n, scratch.chains, routines_);
-        for (std::size_t b = 0; b < n; ++b)
-            field.write(blocks[b], values + b * words);
+        field.read(blocks, n, scratch.values);
+        batchRoutine_(s->batch, scratch.values, n, scratch.chains, routines_);
+        field.write(blocks, n, scratch.values);
     }
 }
 
