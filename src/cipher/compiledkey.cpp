@@ -15,8 +15,24 @@ namespace tireon {
 namespace {
 
 // Segments up to this length are substituted through a full table of inverses: 2^12 entries of two
-// bytes take about 0.1 ms to build and 8 KiB, and equal (length, polynomial) pairs share one table.
+// bytes take about 0.1 ms to build and 8 KiB.
 constexpr int kTableMaxLength = 12;
+
+// Neighbouring short segments (and the 1-bit ones between them) share one table over all their bits, as
+// long as they take no more than this together: one lookup replaces several. By measurement on a
+// 21-round key 8 to 12 bits are all about 6 % faster in decryption than a table per segment; chained
+// encryption, which reads every table once per block, is level from 8 to 10 and slower at 12. Equal runs
+// of (length, polynomial) pairs share one table.
+constexpr int kMergedTableBits = 10;
+
+// One short segment of a run that shares a table; a 1-bit segment maps to itself there (its flip, if any,
+// is made before the tables are read).
+struct ShortPart
+{
+    int shift;
+    int length;
+    std::uint64_t modulus;
+};
 
 // The field tables of all long segments of a key together: they share the second-level cache with the
 // blocks in flight and the short segments' tables, so past this the segments left go by extended Euclid.
@@ -141,7 +157,34 @@ CompileResult CompiledKey::compile(const KeySnapshot &snapshot, Kernels kernels)
     key->fieldRoutine_ = fieldinverse::routine(key->batchLevel_);
     key->laneRoutine_ = laneinverse::routine(key->batchLevel_);
     key->placeRoutine_ = roundfields::routine(key->batchLevel_);
-    std::map<std::pair<int, std::uint64_t>, std::uint32_t> sharedTables;
+    // A run's table, made once for every equal run of (length, polynomial) pairs.
+    std::map<std::vector<std::pair<int, std::uint64_t>>, std::uint32_t> sharedTables;
+    const auto runTable = [&key, &sharedTables](const std::vector<ShortPart> &run) {
+        const int low = run.back().shift; // the run goes from the highest bits down
+        std::vector<std::pair<int, std::uint64_t>> signature;
+        for (const ShortPart &part : run)
+            signature.emplace_back(part.length, part.length == 1 ? 0 : part.modulus);
+        const auto found = sharedTables.find(signature);
+        if (found != sharedTables.end())
+            return found->second;
+        const auto offset = static_cast<std::uint32_t>(key->tables_.size());
+        const int bits = run.front().shift + run.front().length - low;
+        key->tables_.resize(key->tables_.size() + (std::size_t{1} << bits), 0);
+        std::uint16_t *table = key->tables_.data() + offset;
+        std::vector<std::uint16_t> inverses;
+        for (const ShortPart &part : run) {
+            const std::uint64_t size = std::uint64_t{1} << part.length;
+            inverses.resize(size);
+            for (std::uint64_t a = 0; a < size; ++a)
+                inverses[a] = part.length == 1 ? static_cast<std::uint16_t>(a)
+                                               : static_cast<std::uint16_t>(key->routines_.word(a, part.modulus));
+            const int at = part.shift - low;
+            for (std::uint64_t v = 0; v < (std::uint64_t{1} << bits); ++v)
+                table[v] |= static_cast<std::uint16_t>(inverses[(v >> at) & (size - 1)] << at);
+        }
+        sharedTables.emplace(std::move(signature), offset);
+        return offset;
+    };
     // Field tables for the long moduli, those with the shortest descents (the smallest tables, the
     // largest gain) first, as long as the budget lasts; a modulus without them maps to null.
     std::map<std::array<std::uint64_t, 4>, const fieldinverse::Field *> sharedFields;
@@ -173,50 +216,57 @@ CompileResult CompiledKey::compile(const KeySnapshot &snapshot, Kernels kernels)
         Round round{};
         round.key = blockFromBits(source.roundKey);
         std::vector<Segment> byKind[3];
+        // Neighbouring short segments gather here until the next would take the run past kMergedTableBits
+        // or a longer segment comes; 1-bit ones at either end of a run are left to the flips alone.
+        std::vector<ShortPart> run;
+        int runBits = 0;
+        const auto endRun = [&] {
+            while (!run.empty() && run.back().length == 1)
+                run.pop_back();
+            if (!run.empty()) {
+                const int shift = run.back().shift;
+                const int length = run.front().shift + run.front().length - shift;
+                byKind[0].push_back(Segment{shift, length, runTable(run), {}, false, {}, nullptr});
+            }
+            run.clear();
+            runBits = 0;
+        };
         int position = 0;
         for (const KeySnapshot::Segment &s : source.segments) {
             const int shift = kBlockBits - position - s.length;
             position += s.length;
-            if (s.length == 1) {
-                if (s.polynomial.front())
-                    round.flips.w[shift >> 6] |= std::uint64_t{1} << (shift & 63);
-                continue;
-            }
+            if (s.length == 1 && s.polynomial.front())
+                round.flips.w[shift >> 6] |= std::uint64_t{1} << (shift & 63);
             Segment segment{shift, s.length, 0, {}, false, {}, nullptr};
             packPolynomial(s.polynomial, segment.modulus);
-            Kind kind = s.length <= kTableMaxLength ? Kind::Table : s.length <= 63 ? Kind::Word : Kind::Wide;
+            if (s.length <= kTableMaxLength) {
+                if (runBits + s.length > kMergedTableBits)
+                    endRun();
+                if (s.length == 1 && run.empty())
+                    continue;
+                run.push_back({shift, s.length, segment.modulus[0]});
+                runBits += s.length;
+                continue;
+            }
+            endRun();
+            const Kind kind = s.length <= 63 ? Kind::Word : Kind::Wide;
             // validate() let only irreducible moduli through: for them the inverse is unique, and so the
             // batch's result that of extended Euclid.
-            if (kind != Kind::Table) {
-                segment.batched = true;
-                segment.batch = batchinverse::prepare(segment.modulus);
-                if (kind == Kind::Wide) {
-                    std::array<std::uint64_t, 4> modulus;
-                    std::copy(segment.modulus, segment.modulus + 4, modulus.begin());
-                    const auto found = sharedFields.find(modulus);
-                    segment.field = found == sharedFields.end() ? nullptr : found->second;
-                    if (segment.field) {
-                        segment.batch.field = segment.field;
-                        segment.batch.fieldInverse = key->fieldRoutine_;
-                    }
+            segment.batched = true;
+            segment.batch = batchinverse::prepare(segment.modulus);
+            if (kind == Kind::Wide) {
+                std::array<std::uint64_t, 4> modulus;
+                std::copy(segment.modulus, segment.modulus + 4, modulus.begin());
+                const auto found = sharedFields.find(modulus);
+                segment.field = found == sharedFields.end() ? nullptr : found->second;
+                if (segment.field) {
+                    segment.batch.field = segment.field;
+                    segment.batch.fieldInverse = key->fieldRoutine_;
                 }
-            }
-            if (kind == Kind::Table) {
-                const auto tableKey = std::make_pair(s.length, segment.modulus[0]);
-                auto found = sharedTables.find(tableKey);
-                if (found == sharedTables.end()) {
-                    const auto offset = static_cast<std::uint32_t>(key->tables_.size());
-                    const std::uint64_t size = std::uint64_t{1} << s.length;
-                    key->tables_.resize(key->tables_.size() + size);
-                    for (std::uint64_t a = 0; a < size; ++a)
-                        key->tables_[offset + a] =
-                            static_cast<std::uint16_t>(key->routines_.word(a, segment.modulus[0]));
-                    found = sharedTables.emplace(tableKey, offset).first;
-                }
-                segment.table = found->second;
             }
             byKind[static_cast<int>(kind)].push_back(segment);
         }
+        endRun();
         // Lanes of similar length end together, and the longest, last, goes by scalar steps beside them.
         std::stable_sort(byKind[1].begin(), byKind[1].end(),
                          [](const Segment &a, const Segment &b) { return a.length < b.length; });

@@ -14,7 +14,7 @@
 // without chaining) go through the rounds in batches: for each round and segment the segment of every
 // block of the batch is inverted together (batchinverse.h), which costs one inversion and a few
 // multiplications per block instead of one inversion per block. Segments short enough for a table keep
-// the table, and a segment whose polynomial is not irreducible is inverted one block at a time, as the
+// the table (neighbouring ones share one table over all their bits), and a segment whose polynomial is not irreducible is inverted one block at a time, as the
 // single-block calls always do; both ways give the same bits.
 //
 // One block at a time (every block of an encryption with chaining), a segment of 64 or more bits whose
@@ -125,7 +125,7 @@ private:
     {
         int shift;           // position of the segment's lowest bit in the 240-bit number
         int length;          // 2..240
-        std::uint32_t table; // Table: offset of the 2^length entries in tables_
+        std::uint32_t table; // Table: offset of the 2^length entries in tables_ (a run of short segments)
         std::uint64_t modulus[4];
         bool batched; // Word and Wide: the modulus is irreducible, so batches invert the segment together
         batchinverse::Modulus batch;

@@ -51,6 +51,8 @@ private slots:
     void matchesReference();
     void manyMiddleSegmentsMatchReference_data();
     void manyMiddleSegmentsMatchReference();
+    void neighbouringShortSegmentsMatchReference_data();
+    void neighbouringShortSegmentsMatchReference();
     void longSegmentsPastTheTableBudget();
     void wholeBlockRoundsMatchReference_data();
     void wholeBlockRoundsMatchReference();
@@ -153,6 +155,72 @@ void TestBlockTransform::manyMiddleSegmentsMatchReference()
         chain = vector;
         key->decryptBits(chained.data(), size, &chain);
         QVERIFY(chained == message);
+    }
+}
+
+void TestBlockTransform::neighbouringShortSegmentsMatchReference_data()
+{
+    QTest::addColumn<std::vector<int>>("lengths");
+    const auto filled = [](std::vector<int> lengths) {
+        int sum = 0;
+        for (int l : lengths)
+            sum += l;
+        for (; sum < 240; ++sum)
+            lengths.push_back(1);
+        return lengths;
+    };
+    // 1-bit segments inside runs and at both ends, runs cut by a longer segment, a 12-bit segment alone.
+    QTest::newRow("1-bit inside and around") << filled({1, 2, 1, 3, 1, 1, 4, 2, 1, 12, 11, 1, 1, 5, 40, 3, 1,
+                                                        3, 2, 2, 1, 70, 2, 1, 1, 9, 3, 1, 30, 2, 2, 2, 1});
+    // Runs across bits 192, 128 and 64 of the block, 48, 112 and 176 bits from its top.
+    QTest::newRow("runs across words") << std::vector<int>{44, 3, 2, 3, 56, 2, 1, 3, 2, 58, 3, 4, 2, 57};
+    QTest::newRow("120 of 2 bits") << std::vector<int>(120, 2);
+    QTest::newRow("240 of 1 bit") << std::vector<int>(240, 1);
+    QTest::newRow("12 and 1, alternating") << filled({12, 1, 12, 1, 12, 1, 12, 1, 12, 1, 12, 1, 12, 1, 12, 1});
+}
+
+// Neighbouring short segments are substituted through one table over all their bits; two rounds with the
+// same lengths and (for 2 bits, the only irreducible) polynomials share those tables.
+void TestBlockTransform::neighbouringShortSegmentsMatchReference()
+{
+    QFETCH(std::vector<int>, lengths);
+    std::mt19937_64 rng(57);
+    KeySnapshot snapshot;
+    snapshot.rounds.push_back(cipherfixture::randomRound(rng, lengths));
+    snapshot.rounds.push_back(cipherfixture::randomRound(rng, lengths));
+    std::vector<int> shuffled = lengths;
+    std::shuffle(shuffled.begin(), shuffled.end(), rng);
+    snapshot.rounds.push_back(cipherfixture::randomRound(rng, shuffled));
+    const int size = 240 * 40 + 17; // batches, and bits past the last block
+    const Bits message = Bits::random(rng, size);
+    const BlockBits vector = randomVector(rng);
+    for (bool chaining : {false, true}) {
+        Bits refEncrypted = message, refDecrypted = message;
+        BlockBits refChainE = vector, refChainD = vector;
+        reference::shivrovanie(snapshot, refEncrypted.data(), size, chaining, refChainE.data());
+        reference::rasshivrovanie(snapshot, refDecrypted.data(), size, chaining, refChainD.data());
+        for (auto kernels : kAllKernels) {
+            const auto key = compiled(snapshot, kernels);
+            const QByteArray what = QStringLiteral("chaining %1, kernels %2").arg(chaining).arg(int(kernels)).toUtf8();
+            Bits bits = message;
+            BlockBits chain = vector;
+            key->encryptBits(bits.data(), size, chaining ? &chain : nullptr);
+            QVERIFY2(bits == refEncrypted, what.constData());
+            QVERIFY2(chain == refChainE, what.constData());
+            bits = message;
+            chain = vector;
+            key->decryptBits(bits.data(), size, chaining ? &chain : nullptr);
+            QVERIFY2(bits == refDecrypted, what.constData());
+            QVERIFY2(chain == refChainD, what.constData());
+        }
+    }
+    if (lengths == std::vector<int>(120, 2)) { // x^2 + x + 1 in every segment: one table for all
+        KeySnapshot one, two;
+        one.rounds = {snapshot.rounds[0]};
+        two.rounds = {snapshot.rounds[0], snapshot.rounds[1]};
+        const std::size_t bytes = compiled(one, CompiledKey::Kernels::Best)->tableBytes();
+        QVERIFY(bytes > 0 && bytes <= 2 << 10);
+        QCOMPARE(compiled(two, CompiledKey::Kernels::Best)->tableBytes(), bytes);
     }
 }
 
