@@ -65,9 +65,10 @@ public:
     // as Portable.
     static std::vector<Kernels> availableKernels();
 
-    // Blocks per batch, by measurement (64: 0.6x, 128: 0.8x the speed of 256, 512 no faster): the blocks,
-    // one segment of each and the chain products of a batch stay within the first-level cache.
-    static constexpr std::size_t kBatchBlocks = 256;
+    // Blocks per batch, by measurement: 512 is 1.06x to 1.11x the speed of 256 (each segment's one
+    // inversion of its chain products and the setting up of its kernel are shared by twice the blocks),
+    // 1024 no faster. A batch's blocks, one segment of each and its chain products take about 64 KiB.
+    static constexpr std::size_t kBatchBlocks = 512;
     // Fewer blocks than this go one at a time: the chains' own inversions would cost more than they save.
     static constexpr std::size_t kMinBatchBlocks = 8;
 
