@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace tireon {
 
@@ -89,32 +90,29 @@ struct WideField
             writeAll<Words, false>(blocks, n, values);
     }
 
-    void read(const Block *blocks, std::size_t n, Word *values) const
+    // f(std::integral_constant<int, words>{}), so that the loops above get their word count as a constant.
+    template <class F> void withWords(F f) const
     {
         switch (words) {
         case 1:
-            return readAll<1>(blocks, n, values);
+            return f(std::integral_constant<int, 1>{});
         case 2:
-            return readAll<2>(blocks, n, values);
+            return f(std::integral_constant<int, 2>{});
         case 3:
-            return readAll<3>(blocks, n, values);
+            return f(std::integral_constant<int, 3>{});
         default:
-            return readAll<4>(blocks, n, values);
+            return f(std::integral_constant<int, 4>{});
         }
+    }
+
+    void read(const Block *blocks, std::size_t n, Word *values) const
+    {
+        withWords([&](auto w) { readAll<decltype(w)::value>(blocks, n, values); });
     }
 
     void write(Block *blocks, std::size_t n, const Word *values) const
     {
-        switch (words) {
-        case 1:
-            return writeAll<1>(blocks, n, values);
-        case 2:
-            return writeAll<2>(blocks, n, values);
-        case 3:
-            return writeAll<3>(blocks, n, values);
-        default:
-            return writeAll<4>(blocks, n, values);
-        }
+        withWords([&](auto w) { writeAll<decltype(w)::value>(blocks, n, values); });
     }
 };
 
