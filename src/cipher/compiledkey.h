@@ -14,8 +14,9 @@
 // without chaining) go through the rounds in batches: for each round and segment the segment of every
 // block of the batch is inverted together (batchinverse.h), which costs one inversion and a few
 // multiplications per block instead of one inversion per block. Segments short enough for a table keep
-// the table (neighbouring ones share one table over all their bits), and a segment whose polynomial is not irreducible is inverted one block at a time, as the
-// single-block calls always do; both ways give the same bits.
+// the table (neighbouring ones share one table over all their bits), and a segment whose polynomial is
+// not irreducible is inverted one block at a time, as the single-block calls always do; both ways give
+// the same bits.
 //
 // One block at a time (every block of an encryption with chaining), a segment of 64 or more bits whose
 // degree allows a short descent through subfields is inverted through tables made for its modulus at

@@ -170,8 +170,8 @@ void TestBlockTransform::neighbouringShortSegmentsMatchReference_data()
         return lengths;
     };
     // 1-bit segments inside runs and at both ends, runs cut by a longer segment, a 12-bit segment alone.
-    QTest::newRow("1-bit inside and around") << filled({1, 2, 1, 3, 1, 1, 4, 2, 1, 12, 11, 1, 1, 5, 40, 3, 1,
-                                                        3, 2, 2, 1, 70, 2, 1, 1, 9, 3, 1, 30, 2, 2, 2, 1});
+    QTest::newRow("1-bit inside and around") << filled(
+        {1, 2, 1, 3, 1, 1, 4, 2, 1, 12, 11, 1, 1, 5, 40, 3, 1, 3, 2, 2, 1, 70, 2, 1, 1, 9, 3, 1, 30, 2, 2, 2, 1});
     // Runs across bits 192, 128 and 64 of the block, 48, 112 and 176 bits from its top.
     QTest::newRow("runs across words") << std::vector<int>{44, 3, 2, 3, 56, 2, 1, 3, 2, 58, 3, 4, 2, 57};
     QTest::newRow("120 of 2 bits") << std::vector<int>(120, 2);
